@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Password strength estimation, faithful to zxcvbn 4.4 for a password given alone.
+namespace zxcvbn {
+
+struct Result {
+    double guesses = 0;       // may be +inf only when the true count exceeds a double
+    double guesses_log10 = 0; // exact even when `guesses` overflows
+    int score = 0;            // 0..4
+    // Crack time for offline slow hashing (1e4 guesses per second): guesses / 1e4.
+    double crack_seconds_offline_slow = 0;
+    std::string warning;                  // feedback warning, empty when none
+    std::vector<std::string> suggestions; // feedback suggestions
+};
+
+// The password as Unicode code points.
+Result estimate(std::u32string_view password);
+
+// UTF-8 convenience wrapper; the caller guarantees valid UTF-8.
+Result estimate_utf8(std::string_view password);
+
+} // namespace zxcvbn
