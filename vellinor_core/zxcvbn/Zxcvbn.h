@@ -15,6 +15,8 @@ struct Result {
     double crack_seconds_offline_slow = 0;
     std::string warning;                  // feedback warning, empty when none
     std::vector<std::string> suggestions; // feedback suggestions
+    // The exact guess count as "<digits>e<exponent>" (28 significant digits at most).
+    std::string guesses_decimal;
 };
 
 // The password as Unicode code points.

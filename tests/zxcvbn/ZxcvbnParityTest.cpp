@@ -1,0 +1,166 @@
+// The estimator against results of the reference implementation (python3-zxcvbn),
+// recorded by tools/zxcvbn/make_corpus.py.
+#include "zxcvbn/Zxcvbn.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Expected {
+    std::string password; // UTF-8
+    int score = 0;
+    std::string guesses;
+    double guessesLog10 = 0;
+    double crackSeconds = 0;
+    std::string warning;
+    std::string suggestions;
+};
+
+std::vector<std::string> splitTabs(const std::string& line) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (true) {
+        const auto tab = line.find('\t', start);
+        out.push_back(
+            line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+        if (tab == std::string::npos)
+            return out;
+        start = tab + 1;
+    }
+}
+
+std::string fromHex(const std::string& hex) {
+    std::string out;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        out.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    return out;
+}
+
+std::vector<Expected> loadCorpus() {
+    std::ifstream in(ZXCVBN_CORPUS);
+    std::vector<Expected> out;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        const auto f = splitTabs(line);
+        if (f.size() != 7)
+            throw std::runtime_error("bad corpus line: " + line);
+        Expected e;
+        e.password = fromHex(f[0]);
+        e.score = std::stoi(f[1]);
+        e.guesses = f[2];
+        e.guessesLog10 = std::stod(f[3]);
+        e.crackSeconds = std::stod(f[4]);
+        e.warning = f[5];
+        e.suggestions = f[6];
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& parts) {
+    std::string out;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        out += (i ? " | " : "") + parts[i];
+    return out;
+}
+
+// Printable form of a password: non-printable ASCII as \xNN.
+std::string printable(const std::string& s) {
+    std::string out;
+    for (unsigned char c : s) {
+        if (c < 0x20 || c == 0x7f) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            out += buf;
+        } else {
+            out.push_back(static_cast<char>(c));
+        }
+    }
+    return out;
+}
+
+TEST(ZxcvbnParity, MatchesReferenceOnCorpus) {
+    const auto corpus = loadCorpus();
+    ASSERT_GE(corpus.size(), 2000u);
+    std::size_t mismatches = 0;
+    std::ostringstream report;
+    for (const auto& e : corpus) {
+        const auto r = zxcvbn::estimate_utf8(e.password);
+        std::vector<std::string> diffs;
+        auto differ = [&](const char* field, const std::string& expected, const std::string& got) {
+            diffs.push_back(std::string(field) + ": expected [" + expected + "] got [" + got + "]");
+        };
+        if (r.score != e.score)
+            differ("score", std::to_string(e.score), std::to_string(r.score));
+        if (r.guesses_decimal != e.guesses)
+            differ("guesses", e.guesses, r.guesses_decimal);
+        if (!(std::fabs(r.guesses_log10 - e.guessesLog10) <= 1e-9))
+            differ("guesses_log10", std::to_string(e.guessesLog10),
+                   std::to_string(r.guesses_log10));
+        if (r.crack_seconds_offline_slow != e.crackSeconds)
+            differ("crack_seconds", std::to_string(e.crackSeconds),
+                   std::to_string(r.crack_seconds_offline_slow));
+        if (r.warning != e.warning)
+            differ("warning", e.warning, r.warning);
+        if (joined(r.suggestions) != e.suggestions)
+            differ("suggestions", e.suggestions, joined(r.suggestions));
+        if (!diffs.empty()) {
+            ++mismatches;
+            if (mismatches <= 40) {
+                report << "password \"" << printable(e.password) << "\"\n";
+                for (const auto& d : diffs)
+                    report << "    " << d << "\n";
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0u) << mismatches << " of " << corpus.size() << " passwords differ:\n"
+                              << report.str();
+}
+
+// Inputs on which the reference itself raises an exception: the estimator gives a
+// sound answer instead.
+TEST(ZxcvbnRobustness, RatesInputsTheReferenceCannot) {
+    const auto empty = zxcvbn::estimate_utf8("");
+    EXPECT_EQ(empty.score, 0);
+    EXPECT_EQ(empty.guesses, 1);
+    EXPECT_EQ(empty.warning, "");
+    ASSERT_EQ(empty.suggestions.size(), 2u);
+
+    // a six-character digit run ending in a newline makes the reference's date
+    // parser call int("\n")
+    const auto digits = zxcvbn::estimate_utf8("12345\n");
+    EXPECT_GT(digits.guesses, 1);
+
+    // a keyboard walk with hundreds of turns overflows the reference's float pow()
+    std::string walk;
+    for (int k = 0; k < 600; ++k)
+        walk += k % 2 ? "w" : "q";
+    walk += "zx!";
+    const auto r = zxcvbn::estimate_utf8(walk);
+    EXPECT_GE(r.score, 0);
+    EXPECT_LE(r.score, 4);
+}
+
+TEST(ZxcvbnRobustness, LongInputsAreRatedWhole) {
+    // no truncation: appending random characters to a long password keeps raising
+    // the estimate
+    std::string pw;
+    const std::string pool = "Kq7!vZ2@xP9#mW4$";
+    for (int k = 0; k < 4096; ++k)
+        pw.push_back(pool[static_cast<std::size_t>(k * 7 % 16)]);
+    const auto shorter = zxcvbn::estimate_utf8(pw.substr(0, 2000));
+    const auto full = zxcvbn::estimate_utf8(pw);
+    EXPECT_TRUE(std::isfinite(full.guesses_log10));
+    EXPECT_GE(full.guesses_log10, shorter.guesses_log10);
+    EXPECT_EQ(full.score, 4);
+}
+
+} // namespace

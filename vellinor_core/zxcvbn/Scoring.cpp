@@ -1,0 +1,464 @@
+#include "zxcvbn/Scoring.h"
+
+#include "zxcvbn/Unicode.h"
+#include "zxcvbn/ZxcvbnData.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace zxcvbn::detail {
+namespace {
+
+constexpr int kReferenceYear = 2017;
+constexpr int kMinYearSpace = 20;
+
+// A number as the reference computes it: an exact integer or a float, with Python's
+// promotion rules (int op float -> float).
+struct PyNum {
+    bool isFloat = false;
+    int64_t i = 0;
+    double f = 0;
+
+    static PyNum integer(int64_t v) { return {false, v, 0}; }
+    static PyNum real(double v) { return {true, 0, v}; }
+    double value() const { return isFloat ? f : static_cast<double>(i); }
+};
+
+PyNum operator*(const PyNum& a, const PyNum& b) {
+    if (a.isFloat || b.isFloat)
+        return PyNum::real(a.value() * b.value());
+    return PyNum::integer(a.i * b.i);
+}
+
+PyNum operator+(const PyNum& a, const PyNum& b) {
+    if (a.isFloat || b.isFloat)
+        return PyNum::real(a.value() + b.value());
+    return PyNum::integer(a.i + b.i);
+}
+
+// n choose k the way the reference computes it (float division after the first step).
+PyNum nCk(int64_t n, int64_t k) {
+    if (k > n)
+        return PyNum::integer(0);
+    if (k == 0)
+        return PyNum::integer(1);
+    double r = 1;
+    for (int64_t d = 1; d <= k; ++d) {
+        r *= static_cast<double>(n);
+        r /= static_cast<double>(d);
+        --n;
+    }
+    return PyNum::real(r);
+}
+
+PyNum sumOfChoices(int64_t total, int64_t upTo) {
+    PyNum sum = PyNum::integer(0);
+    for (int64_t i = 1; i <= upTo; ++i)
+        sum = sum + nCk(total, i);
+    return sum;
+}
+
+bool hasAsciiUpper(std::u32string_view s) {
+    for (char32_t c : s)
+        if (isAsciiUpper(c))
+            return true;
+    return false;
+}
+
+bool hasAsciiLower(std::u32string_view s) {
+    for (char32_t c : s)
+        if (isAsciiLower(c))
+            return true;
+    return false;
+}
+
+// ^[^A-Z]+[A-Z]$ (the final $ also matching before a trailing newline)
+bool endsUpper(std::u32string_view s) {
+    auto full = [](std::u32string_view t) {
+        return t.size() >= 2 && isAsciiUpper(t.back()) && !hasAsciiUpper(t.substr(0, t.size() - 1));
+    };
+    return full(s) || (!s.empty() && s.back() == U'\n' && full(s.substr(0, s.size() - 1)));
+}
+
+PyNum uppercaseVariations(std::u32string_view word) {
+    if (!hasAsciiUpper(word) || lowerCase(word) == word)
+        return PyNum::integer(1);
+    const bool startUpper =
+        word.size() >= 2 && isAsciiUpper(word[0]) && !hasAsciiUpper(word.substr(1));
+    if (startUpper || endsUpper(word) || !hasAsciiLower(word))
+        return PyNum::integer(2);
+    int64_t upper = 0, lower = 0;
+    for (char32_t c : word) {
+        upper += isUpper(c);
+        lower += isLower(c);
+    }
+    return sumOfChoices(upper + lower, std::min(upper, lower));
+}
+
+PyNum l33tVariations(const Match& m, std::u32string_view token) {
+    if (!m.l33t)
+        return PyNum::integer(1);
+    PyNum variations = PyNum::integer(1);
+    const std::u32string chars = lowerCase(token);
+    for (const auto& [subbed, unsubbed] : m.sub) {
+        int64_t s = 0, u = 0;
+        for (char32_t c : chars) {
+            s += c == subbed;
+            u += c == unsubbed;
+        }
+        if (s == 0 || u == 0)
+            variations = variations * PyNum::integer(2);
+        else
+            variations = variations * sumOfChoices(u + s, std::min(u, s));
+    }
+    return variations;
+}
+
+struct GraphStats {
+    double keyboardDegree;
+    double keypadDegree;
+    int64_t keyboardStarts;
+    int64_t keypadStarts;
+};
+
+const GraphStats& graphStats() {
+    static const GraphStats stats = [] {
+        auto degree = [](std::size_t g) {
+            int64_t total = 0;
+            for (std::size_t k = 0; k < data::graph_sizes[g]; ++k) {
+                const auto& key = data::graphs[g][k];
+                for (int a = 0; a < key.count; ++a)
+                    total += key.adj[a] != nullptr;
+            }
+            return static_cast<double>(total) / static_cast<double>(data::graph_sizes[g]);
+        };
+        return GraphStats{degree(0), degree(2), static_cast<int64_t>(data::graph_sizes[0]),
+                          static_cast<int64_t>(data::graph_sizes[2])};
+    }();
+    return stats;
+}
+
+PyNum spatialGuesses(const Match& m) {
+    const auto& st = graphStats();
+    const bool keyboard = m.graph <= 1;
+    const int64_t starts = keyboard ? st.keyboardStarts : st.keypadStarts;
+    const double degree = keyboard ? st.keyboardDegree : st.keypadDegree;
+    const int64_t length = m.length();
+    const int64_t turns = m.turns;
+    PyNum guesses = PyNum::integer(0);
+    for (int64_t i = 2; i <= length; ++i) {
+        const int64_t possibleTurns = std::min(turns, i - 1) + 1;
+        for (int64_t j = 1; j < possibleTurns; ++j) {
+            const PyNum term = nCk(i - 1, j - 1) * PyNum::integer(starts) *
+                               PyNum::real(std::pow(degree, static_cast<double>(j)));
+            guesses = guesses + term;
+        }
+    }
+    if (m.shiftedCount) {
+        const int64_t shifted = m.shiftedCount;
+        const int64_t unshifted = length - shifted;
+        if (unshifted == 0)
+            guesses = guesses * PyNum::integer(2);
+        else
+            guesses = guesses * sumOfChoices(shifted + unshifted, std::min(shifted, unshifted));
+    }
+    return guesses;
+}
+
+int64_t sequenceGuesses(const Match& m, std::u32string_view token) {
+    const char32_t first = token[0];
+    int64_t base;
+    if (first == U'a' || first == U'A' || first == U'z' || first == U'Z' || first == U'0' ||
+        first == U'1' || first == U'9')
+        base = 4;
+    else if (isDigit(first))
+        base = 10;
+    else
+        base = 26;
+    if (!m.ascending)
+        base *= 2;
+    return base * static_cast<int64_t>(token.size());
+}
+
+BigDecimal pyNumToDecimal(const PyNum& v) {
+    if (v.isFloat)
+        return BigDecimal::fromDouble(v.f);
+    return BigDecimal::fromUInt(static_cast<uint64_t>(v.i));
+}
+
+struct Guesses {
+    BigDecimal exact;
+    double log10 = 0; // log(guesses, 10) in float arithmetic
+};
+
+Guesses matchGuesses(const Match& m, std::u32string_view password) {
+    const std::u32string_view token =
+        password.substr(static_cast<std::size_t>(m.i), static_cast<std::size_t>(m.length()));
+    int64_t minGuesses = 1;
+    if (token.size() < password.size())
+        minGuesses = token.size() == 1 ? 10 : 50;
+    PyNum value;
+    switch (m.pattern) {
+    case Pattern::Dictionary:
+        value = PyNum::integer(m.rank) * uppercaseVariations(token) * l33tVariations(m, token) *
+                PyNum::integer(m.reversed ? 2 : 1);
+        break;
+    case Pattern::Spatial:
+        value = spatialGuesses(m);
+        break;
+    case Pattern::Sequence:
+        value = PyNum::integer(sequenceGuesses(m, token));
+        break;
+    case Pattern::Regex:
+        value = PyNum::integer(
+            std::max<int64_t>(std::abs(m.regexYear - kReferenceYear), kMinYearSpace));
+        break;
+    case Pattern::Date:
+        value = PyNum::integer(std::max<int64_t>(std::abs(m.year - kReferenceYear), kMinYearSpace) *
+                               365 * (m.hasSeparator ? 4 : 1));
+        break;
+    case Pattern::Repeat: {
+        const Dec28 product =
+            mulRound(BigDecimal::fromDouble(m.repeatCount), round28(m.baseGuesses));
+        Guesses g;
+        if (compare(product, Dec28::fromUInt(static_cast<uint64_t>(minGuesses))) < 0)
+            g.exact = BigDecimal::fromUInt(static_cast<uint64_t>(minGuesses));
+        else
+            g.exact = toBig(product);
+        g.log10 = std::log(toDouble(round28(g.exact))) / std::log(10.0);
+        return g;
+    }
+    case Pattern::Bruteforce:
+        break;
+    }
+    if (value.isFloat ? value.f < static_cast<double>(minGuesses) : value.i < minGuesses)
+        value = PyNum::integer(minGuesses);
+    Guesses g;
+    g.exact = pyNumToDecimal(value);
+    g.log10 = std::log(value.value()) / std::log(10.0);
+    return g;
+}
+
+// ---------------------------------------------------------------- the search
+
+struct Entry {
+    int l = 0;
+    Dec28 g;
+    int match = -1; // index into the matches, -1 for bruteforce
+    int bi = 0;     // bruteforce span
+    int bj = 0;
+    bool exactPi = false; // l == 1: the product is the match's exact guesses
+    BigDecimal piExact;
+    Dec28 pi;
+    // for extending by bruteforce: round28(pi) and round28((l+1)! * round28(pi))
+    bool cached = false;
+    Dec28 rounded;
+    Dec28 extended;
+};
+
+class Search {
+public:
+    Search(std::u32string_view password, const std::vector<Match>& matches)
+        : m_password(password), m_matches(matches), m_n(static_cast<int>(password.size())),
+          m_optimal(password.size()), m_guesses(matches.size()),
+          m_haveGuesses(matches.size(), false) {}
+
+    SequenceResult run() {
+        SequenceResult result;
+        if (m_n == 0) {
+            result.guesses = Dec28::fromUInt(1);
+            return result;
+        }
+        std::vector<std::vector<int>> byJ(static_cast<std::size_t>(m_n));
+        for (std::size_t k = 0; k < m_matches.size(); ++k)
+            byJ[static_cast<std::size_t>(m_matches[k].j)].push_back(static_cast<int>(k));
+        for (auto& list : byJ)
+            std::stable_sort(list.begin(), list.end(), [&](int a, int b) {
+                return m_matches[static_cast<std::size_t>(a)].i <
+                       m_matches[static_cast<std::size_t>(b)].i;
+            });
+
+        for (int k = 0; k < m_n; ++k) {
+            for (int mi : byJ[static_cast<std::size_t>(k)]) {
+                const Match& m = m_matches[static_cast<std::size_t>(mi)];
+                if (m.i > 0) {
+                    const auto& prev = m_optimal[static_cast<std::size_t>(m.i - 1)];
+                    for (const Entry& e : prev)
+                        updateWithMatch(mi, e.l + 1, &e);
+                } else {
+                    updateWithMatch(mi, 1, nullptr);
+                }
+            }
+            bruteforceUpdate(k);
+        }
+        return unwind();
+    }
+
+private:
+    const Guesses& guessesOf(int mi) {
+        if (!m_haveGuesses[static_cast<std::size_t>(mi)]) {
+            m_guesses[static_cast<std::size_t>(mi)] =
+                matchGuesses(m_matches[static_cast<std::size_t>(mi)], m_password);
+            m_haveGuesses[static_cast<std::size_t>(mi)] = true;
+        }
+        return m_guesses[static_cast<std::size_t>(mi)];
+    }
+
+    const BigDecimal& factorial(int l) {
+        while (static_cast<int>(m_factorials.size()) <= l)
+            m_factorials.push_back(BigDecimal::factorial(static_cast<int>(m_factorials.size())));
+        return m_factorials[static_cast<std::size_t>(l)];
+    }
+
+    BigDecimal bruteforceGuesses(int i, int j) const {
+        const int len = j - i + 1;
+        if (len == 1)
+            return BigDecimal::fromUInt(11);
+        return BigDecimal::pow10(len);
+    }
+
+    // Rejects the candidate if a sequence of at most l matches over the same prefix
+    // does at least as well; otherwise records it.
+    void offer(int k, int l, const Dec28& g, Entry&& candidate) {
+        auto& entries = m_optimal[static_cast<std::size_t>(k)];
+        for (const Entry& e : entries) {
+            if (e.l > l)
+                continue;
+            if (e.g <= g)
+                return;
+        }
+        candidate.l = l;
+        candidate.g = g;
+        for (Entry& e : entries) {
+            if (e.l == l) {
+                e = std::move(candidate);
+                return;
+            }
+        }
+        entries.push_back(std::move(candidate));
+    }
+
+    bool rejected(int k, int l, const Dec28& g) const {
+        for (const Entry& e : m_optimal[static_cast<std::size_t>(k)]) {
+            if (e.l <= l && e.g <= g)
+                return true;
+        }
+        return false;
+    }
+
+    void update(int k, int l, const BigDecimal& guesses, const Entry* prev, int matchIndex, int bi,
+                int bj) {
+        Entry candidate;
+        candidate.match = matchIndex;
+        candidate.bi = bi;
+        candidate.bj = bj;
+        Dec28 product;
+        if (l == 1) {
+            candidate.exactPi = true;
+            candidate.piExact = guesses;
+            product = round28(guesses);
+        } else {
+            candidate.pi =
+                prev->exactPi ? mulRound(guesses, prev->piExact) : mulRound(guesses, prev->pi);
+            product = mulRound(factorial(l), candidate.pi);
+        }
+        const Dec28 g = addPow10Round(product, 4 * static_cast<int64_t>(l - 1));
+        offer(k, l, g, std::move(candidate));
+    }
+
+    void updateWithMatch(int mi, int l, const Entry* prev) {
+        const Match& m = m_matches[static_cast<std::size_t>(mi)];
+        update(m.j, l, guessesOf(mi).exact, prev, mi, 0, 0);
+    }
+
+    void bruteforceUpdate(int k) {
+        update(k, 1, bruteforceGuesses(0, k), nullptr, -1, 0, k);
+        for (int i = 1; i <= k; ++i) {
+            auto& prevEntries = m_optimal[static_cast<std::size_t>(i - 1)];
+            const int len = k - i + 1;
+            for (Entry& e : prevEntries) {
+                if (e.match < 0)
+                    continue; // never two bruteforce stretches in a row
+                if (len == 1) {
+                    update(k, e.l + 1, bruteforceGuesses(i, k), &e, -1, i, k);
+                    continue;
+                }
+                // 10^len * pi only shifts the digits, so the rounded products of the
+                // entry can be computed once and shifted for every k.
+                if (!e.cached) {
+                    e.rounded = e.exactPi ? round28(e.piExact) : e.pi;
+                    e.extended = mulRound(factorial(e.l + 1), e.rounded);
+                    e.cached = true;
+                }
+                const Dec28 lower = shifted(e.extended, len);
+                if (rejected(k, e.l + 1, lower))
+                    continue; // g >= lower: rejected as well
+                const Dec28 g = addPow10Round(lower, 4 * static_cast<int64_t>(e.l));
+                Entry candidate;
+                candidate.match = -1;
+                candidate.bi = i;
+                candidate.bj = k;
+                candidate.pi = shifted(e.rounded, len);
+                offer(k, e.l + 1, g, std::move(candidate));
+            }
+        }
+    }
+
+    SequenceResult unwind() {
+        SequenceResult result;
+        const auto& last = m_optimal[static_cast<std::size_t>(m_n - 1)];
+        const Entry* best = nullptr;
+        for (const Entry& e : last) {
+            if (e.g.infinite)
+                continue;
+            if (!best || e.g < best->g)
+                best = &e;
+        }
+        if (!best)
+            best = &last.front();
+        result.guesses = best->g;
+        int k = m_n - 1;
+        int l = best->l;
+        std::vector<Match> reversedSeq;
+        while (k >= 0) {
+            const Entry* e = nullptr;
+            for (const Entry& cand : m_optimal[static_cast<std::size_t>(k)])
+                if (cand.l == l)
+                    e = &cand;
+            if (!e)
+                break;
+            Match m;
+            if (e->match >= 0) {
+                m = m_matches[static_cast<std::size_t>(e->match)];
+                m.guessesLog10 = guessesOf(e->match).log10;
+            } else {
+                m.pattern = Pattern::Bruteforce;
+                m.i = e->bi;
+                m.j = e->bj;
+            }
+            k = m.i - 1;
+            --l;
+            reversedSeq.push_back(std::move(m));
+        }
+        result.sequence.assign(reversedSeq.rbegin(), reversedSeq.rend());
+        return result;
+    }
+
+    std::u32string_view m_password;
+    const std::vector<Match>& m_matches;
+    int m_n;
+    std::vector<std::vector<Entry>> m_optimal;
+    std::vector<Guesses> m_guesses;
+    std::vector<bool> m_haveGuesses;
+    std::vector<BigDecimal> m_factorials;
+};
+
+} // namespace
+
+SequenceResult mostGuessableSequence(std::u32string_view password,
+                                     const std::vector<Match>& matches) {
+    return Search(password, matches).run();
+}
+
+} // namespace zxcvbn::detail
