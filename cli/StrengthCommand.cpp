@@ -27,7 +27,9 @@ QString translated(const QString& source) {
 }
 
 // JSON has no infinity: a count beyond a double is written as null.
-QJsonValue number(double v) { return std::isfinite(v) ? QJsonValue(v) : QJsonValue(); }
+QJsonValue number(double v) {
+    return std::isfinite(v) ? QJsonValue(v) : QJsonValue();
+}
 
 QByteArray jsonLine(const QString& password) {
     const QList<uint> ucs4 = password.toUcs4();
@@ -37,12 +39,9 @@ QByteArray jsonLine(const QString& password) {
     QJsonArray suggestions;
     for (const std::string& s : estimate.suggestions)
         suggestions.append(QString::fromStdString(s));
-    QJsonObject rating{{"val", m.val},
-                       {"color", m.color},
-                       {"msg", m.msg},
-                       {"crack_seconds", number(m.crack_seconds)},
-                       {"warning", m.warning},
-                       {"crack_time", format_crack_time(m.crack_seconds)}};
+    QJsonObject rating{{"val", m.val},         {"color", m.color},
+                       {"msg", m.msg},         {"crack_seconds", number(m.crack_seconds)},
+                       {"warning", m.warning}, {"crack_time", format_crack_time(m.crack_seconds)}};
     QJsonObject out{{"score", estimate.score},
                     {"guesses", number(estimate.guesses)},
                     {"guesses_log10", estimate.guesses_log10},
@@ -91,7 +90,8 @@ int run_strength(const QStringList& args) {
             status = cli::kUsage;
             const QString error = QStringLiteral("line %1 is not valid UTF-8").arg(lineNo);
             if (json)
-                cli::printLine(QJsonDocument(QJsonObject{{"error", error}}).toJson(QJsonDocument::Compact));
+                cli::printLine(
+                    QJsonDocument(QJsonObject{{"error", error}}).toJson(QJsonDocument::Compact));
             else
                 cli::printLine(QStringLiteral("error: ") + error);
             continue;

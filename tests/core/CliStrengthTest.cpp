@@ -20,7 +20,8 @@ QList<QByteArray> outputLines(const QByteArray& out) {
 }
 
 TEST(CliStrength, JsonLinesInInputOrderWithLineEndingsStripped) {
-    const auto r = strength({"--json"}, "aaaaaaa\r\npassword\nTr0ub4dour&3\n\nlast-without-newline");
+    const auto r =
+        strength({"--json"}, "aaaaaaa\r\npassword\nTr0ub4dour&3\n\nlast-without-newline");
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const auto lines = outputLines(r.out);
     ASSERT_EQ(lines.size(), 5);

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 TEST(Logging, RecordFormat) {
-    const QRegularExpression shape(
-        QStringLiteral(R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2},\d{3} \[(INFO|WARNING|ERROR)\] .*$)"));
+    const QRegularExpression shape(QStringLiteral(
+        R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2},\d{3} \[(INFO|WARNING|ERROR)\] .*$)"));
     const struct {
         QtMsgType type;
         const char* level;
@@ -14,7 +14,8 @@ TEST(Logging, RecordFormat) {
                  {QtCriticalMsg, "[ERROR] "},
                  {QtFatalMsg, "[ERROR] "}};
     for (const auto& c : cases) {
-        const QString line = Logging::formatRecord(c.type, QStringLiteral("Traducción cargada: en"));
+        const QString line =
+            Logging::formatRecord(c.type, QStringLiteral("Traducción cargada: en"));
         EXPECT_TRUE(shape.match(line).hasMatch()) << line.toStdString();
         EXPECT_TRUE(line.endsWith(QString::fromUtf8(c.level) + "Traducción cargada: en"))
             << line.toStdString();

@@ -6,11 +6,19 @@
 
 namespace test_support {
 
-void useBuildTreeResources() { set_resource_base_dir_for_testing(buildDir()); }
+void useBuildTreeResources() {
+    set_resource_base_dir_for_testing(buildDir());
+}
 
-QString buildDir() { return QStringLiteral(VELLINOR_BUILD_DIR); }
-QString sourceDir() { return QStringLiteral(VELLINOR_SOURCE_DIR); }
-QString systemPython() { return QStringLiteral(VELLINOR_SYSTEM_PYTHON); }
+QString buildDir() {
+    return QStringLiteral(VELLINOR_BUILD_DIR);
+}
+QString sourceDir() {
+    return QStringLiteral(VELLINOR_SOURCE_DIR);
+}
+QString systemPython() {
+    return QStringLiteral(VELLINOR_SYSTEM_PYTHON);
+}
 
 ProcessResult run(const QString& program, const QStringList& args, const QByteArray& input,
                   int timeoutMs) {

@@ -4,7 +4,9 @@
 #include <cmath>
 
 namespace {
-QString tr(const char* text) { return QCoreApplication::translate("VellinorApp", text); }
+QString tr(const char* text) {
+    return QCoreApplication::translate("VellinorApp", text);
+}
 
 QString composed(double value, const char* unit) {
     const QString text = QString::number(static_cast<qlonglong>(std::trunc(value))) + unit;

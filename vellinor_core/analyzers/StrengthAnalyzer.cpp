@@ -69,8 +69,8 @@ UnifiedMetrics StrengthAnalyzer::get_unified_metrics(const QString& password) {
 EntropyPreview StrengthAnalyzer::calculate_entropy_preview(int length, bool use_upper,
                                                            bool use_lower, bool use_nums,
                                                            bool use_syms) {
-    const int pool = (use_upper ? 26 : 0) + (use_lower ? 26 : 0) + (use_nums ? 10 : 0) +
-                     (use_syms ? 30 : 0);
+    const int pool =
+        (use_upper ? 26 : 0) + (use_lower ? 26 : 0) + (use_nums ? 10 : 0) + (use_syms ? 30 : 0);
     if (pool == 0 || length == 0)
         return {0, QStringLiteral("#e74c3c"), QString::fromUtf8(kWeak)};
     const double entropy = static_cast<double>(length) * std::log2(static_cast<double>(pool));

@@ -24,4 +24,6 @@ QString resource_path(const QString& relative) {
     return QDir(resource_base_dir()).filePath(relative);
 }
 
-void set_resource_base_dir_for_testing(const QString& dir) { g_override = dir; }
+void set_resource_base_dir_for_testing(const QString& dir) {
+    g_override = dir;
+}

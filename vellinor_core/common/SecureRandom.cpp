@@ -55,7 +55,9 @@ std::uint64_t random64() {
 
 } // namespace
 
-void SecureRandom::fill(void* out, std::size_t n) { osRandom(out, n); }
+void SecureRandom::fill(void* out, std::size_t n) {
+    osRandom(out, n);
+}
 
 std::vector<std::uint8_t> SecureRandom::bytes(std::size_t n) {
     std::vector<std::uint8_t> v(n);
