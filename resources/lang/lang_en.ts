@@ -580,5 +580,13 @@ Use the secret manually.</translation>
         <source>Error de conexión o timeout.</source>
         <translation>Connection error or timeout.</translation>
     </message>
+    <message>
+        <source>Instantáneo</source>
+        <translation>Instant</translation>
+    </message>
+    <message>
+        <source>Siglos</source>
+        <translation>Centuries</translation>
+    </message>
 </context>
 </TS>

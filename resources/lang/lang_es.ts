@@ -579,5 +579,13 @@ Usa el secreto manual.</source>
         <source>Error de conexión o timeout.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Instantáneo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Siglos</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

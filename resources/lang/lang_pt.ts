@@ -580,5 +580,13 @@ Use o segredo manualmente.</translation>
         <source>Error de conexión o timeout.</source>
         <translation>Erro de conexão ou tempo esgotado.</translation>
     </message>
+    <message>
+        <source>Instantáneo</source>
+        <translation>Instantâneo</translation>
+    </message>
+    <message>
+        <source>Siglos</source>
+        <translation>Séculos</translation>
+    </message>
 </context>
 </TS>
