@@ -1,11 +1,11 @@
 #include "CliCommon.h"
 
 #include "common/ResourcePath.h"
+#include "settings/SettingsManager.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QSaveFile>
-#include <QSettings>
 #include <QTranslator>
 #include <cstdio>
 #include <unistd.h>
@@ -67,8 +67,7 @@ QList<QByteArray> splitLines(const QByteArray& data) {
 }
 
 QString interfaceLanguage() {
-    QSettings settings(QStringLiteral("Vellinor"), QStringLiteral("VellinorApp"));
-    return settings.value(QStringLiteral("language"), QStringLiteral("es")).toString().trimmed();
+    return SettingsManager().get_language();
 }
 
 void installInterfaceTranslation() {

@@ -30,32 +30,13 @@ const QString kPassword = QStringLiteral("P@ssw0rd");
 class RangeService : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        s_dir = new QTemporaryDir;
-        s_server = new QProcess;
-        s_server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        s_server->start(
-            test_support::systemPython(),
-            {test_support::sourceDir() + "/tests/protection/hibp_server.py", s_dir->path()});
-        ASSERT_TRUE(s_server->waitForStarted());
-        while (!s_server->canReadLine() && s_server->waitForReadyRead(30000)) {
-        }
-        const QList<QByteArray> ports = s_server->readLine().trimmed().split(' ');
-        ASSERT_EQ(ports.size(), 2) << "the test server did not start";
-        s_port = ports.at(0).toInt();
-        s_silentPort = ports.at(1).toInt();
+        ASSERT_TRUE(s_server.start()) << "the test server did not start";
     }
-    static void TearDownTestSuite() {
-        s_server->closeWriteChannel();
-        if (!s_server->waitForFinished(5000))
-            s_server->kill();
-        s_server->waitForFinished();
-        delete s_server;
-        delete s_dir;
-    }
+    static void TearDownTestSuite() { s_server.stop(); }
     void SetUp() override {
-        useService(s_port);
-        qputenv("VELLINOR_HIBP_CA_FILE", QFile::encodeName(s_dir->filePath("ca.pem")));
-        QFile::remove(s_dir->filePath("requests.jsonl"));
+        useService(s_server.port());
+        qputenv("VELLINOR_HIBP_CA_FILE", QFile::encodeName(s_server.caFile()));
+        s_server.clearRequests();
     }
     void TearDown() override {
         qunsetenv("VELLINOR_HIBP_BASE_URL");
@@ -64,35 +45,13 @@ protected:
     static void useService(int port) {
         qputenv("VELLINOR_HIBP_BASE_URL", "https://127.0.0.1:" + QByteArray::number(port));
     }
-    static void answer(int status, const QString& body) {
-        QFile f(s_dir->filePath("scenario.json"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QJsonDocument(QJsonObject{{"status", status}, {"body", body}}).toJson());
-    }
-    static QList<QJsonObject> requests() {
-        QFile f(s_dir->filePath("requests.jsonl"));
-        QList<QJsonObject> list;
-        if (f.open(QIODevice::ReadOnly)) {
-            for (const QByteArray& line : f.readAll().split('\n'))
-                if (!line.isEmpty())
-                    list.append(QJsonDocument::fromJson(line).object());
-        }
-        return list;
-    }
-    // SHA-1 computed by an independent implementation (Python's hashlib).
+    static void answer(int status, const QString& body) { s_server.answer(status, body); }
+    static QList<QJsonObject> requests() { return s_server.requests(); }
     static QString sha1(const QString& password) {
-        const auto r = test_support::run(
-            test_support::systemPython(),
-            {"-c",
-             "import hashlib,sys; print(hashlib.sha1(sys.argv[1].encode()).hexdigest().upper())",
-             password});
-        return QString::fromLatin1(r.out.trimmed());
+        return protection_test::referenceSha1(password);
     }
 
-    static inline QTemporaryDir* s_dir = nullptr;
-    static inline QProcess* s_server = nullptr;
-    static inline int s_port = 0;
-    static inline int s_silentPort = 0;
+    static inline protection_test::RangeServer s_server;
 };
 
 // A range response around the password's suffix: "{S}" stands for the suffix and "{s}"
@@ -158,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Hibp, RangeExchange, ::testing::ValuesIn(kExchanges),
 TEST_F(RangeService, RequestCarriesOnlyTheFiveCharacterPrefix) {
     answer(200, "");
     for (const QString& password : {kPassword, QStringLiteral("contraseña ñandú")}) {
-        QFile::remove(s_dir->filePath("requests.jsonl"));
+        s_server.clearRequests();
         const QString hash = sha1(password);
         HIBPClient::check_password(password);
         const auto sent = requests();
@@ -174,7 +133,7 @@ TEST_F(RangeService, RequestCarriesOnlyTheFiveCharacterPrefix) {
 }
 
 TEST_F(RangeService, SilentServerTimesOut) {
-    useService(s_silentPort);
+    useService(s_server.silentPort());
     LogCapture log;
     const auto [count, error] = HIBPClient::check_password(kPassword);
     EXPECT_EQ(count, -1);
@@ -191,7 +150,8 @@ TEST_F(RangeService, UnreachableOrUntrustedServiceFails) {
         {"certificate of an unknown CA", [] { qunsetenv("VELLINOR_HIBP_CA_FILE"); }},
         {"certificate for another host name",
          [] {
-             qputenv("VELLINOR_HIBP_BASE_URL", "https://127.0.0.2:" + QByteArray::number(s_port));
+             qputenv("VELLINOR_HIBP_BASE_URL",
+                     "https://127.0.0.2:" + QByteArray::number(s_server.port()));
          }},
         {"nothing listening", [] { useService(1); }},
     };

@@ -2,6 +2,7 @@
 
 #include "TestSupport.h"
 
+#include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
 #include <gtest/gtest.h>
@@ -53,6 +54,75 @@ QJsonValue runPeer(const QString& command, const QJsonValue& request) {
     const QJsonDocument doc = QJsonDocument::fromJson(result.out, &error);
     EXPECT_EQ(error.error, QJsonParseError::NoError) << result.out.constData();
     return doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
+}
+
+bool RangeServer::start() {
+    m_dir = new QTemporaryDir;
+    m_process = new QProcess;
+    m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process->start(
+        test_support::systemPython(),
+        {test_support::sourceDir() + "/tests/protection/hibp_server.py", m_dir->path()});
+    if (!m_process->waitForStarted())
+        return false;
+    while (!m_process->canReadLine() && m_process->waitForReadyRead(30000)) {
+    }
+    const QList<QByteArray> ports = m_process->readLine().trimmed().split(' ');
+    if (ports.size() != 2)
+        return false;
+    m_port = ports.at(0).toInt();
+    m_silentPort = ports.at(1).toInt();
+    return m_port > 0 && m_silentPort > 0;
+}
+
+void RangeServer::stop() {
+    if (m_process) {
+        m_process->closeWriteChannel();
+        if (!m_process->waitForFinished(5000))
+            m_process->kill();
+        m_process->waitForFinished();
+    }
+    delete m_process;
+    delete m_dir;
+    m_process = nullptr;
+    m_dir = nullptr;
+}
+
+QString RangeServer::caFile() const {
+    return m_dir->filePath("ca.pem");
+}
+
+QByteArray RangeServer::baseUrl() const {
+    return "https://127.0.0.1:" + QByteArray::number(m_port);
+}
+
+void RangeServer::answer(int status, const QString& body) const {
+    QFile f(m_dir->filePath("scenario.json"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QJsonDocument(QJsonObject{{"status", status}, {"body", body}}).toJson());
+}
+
+QList<QJsonObject> RangeServer::requests() const {
+    QFile f(m_dir->filePath("requests.jsonl"));
+    QList<QJsonObject> list;
+    if (f.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : f.readAll().split('\n'))
+            if (!line.isEmpty())
+                list.append(QJsonDocument::fromJson(line).object());
+    }
+    return list;
+}
+
+void RangeServer::clearRequests() const {
+    QFile::remove(m_dir->filePath("requests.jsonl"));
+}
+
+QString referenceSha1(const QString& password) {
+    const auto r = test_support::run(
+        test_support::systemPython(),
+        {"-c", "import hashlib,sys; print(hashlib.sha1(sys.argv[1].encode()).hexdigest().upper())",
+         password});
+    return QString::fromLatin1(r.out.trimmed());
 }
 
 } // namespace protection_test
