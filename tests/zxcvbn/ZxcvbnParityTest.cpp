@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -43,7 +44,11 @@ std::string fromHex(const std::string& hex) {
 }
 
 std::vector<Expected> loadCorpus() {
-    std::ifstream in(ZXCVBN_CORPUS);
+    // ZXCVBN_CORPUS in the environment points the test at another corpus file.
+    const char* override = std::getenv("ZXCVBN_CORPUS");
+    std::ifstream in(override && *override ? override : ZXCVBN_CORPUS);
+    if (!in)
+        throw std::runtime_error("cannot read the corpus");
     std::vector<Expected> out;
     std::string line;
     while (std::getline(in, line)) {
@@ -89,7 +94,9 @@ std::string printable(const std::string& s) {
 
 TEST(ZxcvbnParity, MatchesReferenceOnCorpus) {
     const auto corpus = loadCorpus();
-    ASSERT_GE(corpus.size(), 2000u);
+    if (!std::getenv("ZXCVBN_CORPUS")) {
+        ASSERT_GE(corpus.size(), 2000u);
+    }
     std::size_t mismatches = 0;
     std::ostringstream report;
     for (const auto& e : corpus) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace zxcvbn::detail {
@@ -130,9 +131,19 @@ Dec28 makeDec28(u128 coef, int64_t exp) {
         coef /= 10;
         ++exp;
     }
-    r.coef = coef;
-    r.exp = exp;
+    int d = 1;
+    while (d < 39 && coef >= powersOfTen()[d])
+        ++d;
+    r.sig = d;
+    r.coef = coef * powersOfTen()[kPrecision - d];
+    r.exp = exp - (kPrecision - d);
     return r;
+}
+
+// The value with trailing zeros stripped: (coefficient, exponent).
+std::pair<u128, int64_t> reduced(const Dec28& v) {
+    const int zeros = kPrecision - v.sig;
+    return {v.coef / powersOfTen()[zeros], v.exp + zeros};
 }
 
 } // namespace
@@ -205,10 +216,7 @@ Dec28 Dec28::fromUInt(uint64_t v) {
 }
 
 Dec28 Dec28::pow10(int64_t e) {
-    Dec28 r;
-    r.coef = 1;
-    r.exp = e;
-    return r;
+    return makeDec28(1, e);
 }
 
 Dec28 Dec28::inf() {
@@ -223,8 +231,9 @@ BigDecimal toBig(const Dec28& v) {
         r.infinite = true;
         return r;
     }
-    r.digits = toString128(v.coef);
-    r.exp = v.exp;
+    const auto [c, e] = reduced(v);
+    r.digits = toString128(c);
+    r.exp = e;
     return r;
 }
 
@@ -275,11 +284,12 @@ Dec28 mulRound(const BigDecimal& a, const Dec28& b) {
     if (a.infinite || b.infinite)
         return Dec28::inf();
     // Fast path: both fit in 64 bits.
-    if (a.digits.size() <= 19 && b.coef <= UINT64_MAX) {
+    const auto [bc, be] = reduced(b);
+    if (a.digits.size() <= 19 && bc <= UINT64_MAX) {
         uint64_t av = std::strtoull(a.digits.c_str(), nullptr, 10);
-        const u128 prod = static_cast<u128>(av) * static_cast<uint64_t>(b.coef);
+        const u128 prod = static_cast<u128>(av) * static_cast<uint64_t>(bc);
         if (digitCount(prod) <= kPrecision)
-            return makeDec28(prod, a.exp + b.exp);
+            return makeDec28(prod, a.exp + be);
     }
     return mulRound(a, toBig(b));
 }
@@ -295,24 +305,24 @@ Dec28 addPow10Round(const Dec28& a, int64_t p) {
         return a;
     if (a.coef == 0)
         return Dec28::pow10(p);
-    const int da = digitCount(a.coef);
-    const int64_t adjA = a.exp + da - 1;
+    const int64_t adjA = a.exp + kPrecision - 1;
     if (p <= adjA - (kPrecision + 1))
         return a; // below half a unit in the last place
     if (p >= adjA + (kPrecision + 1))
         return Dec28::pow10(p);
-    const int64_t lo = std::min(a.exp, p);
-    // Exact sum fits in 128 bits when the span is small enough.
-    const int64_t spanA = a.exp - lo;
+    const auto [ac, ae] = reduced(a);
+    const int da = a.sig;
+    const int64_t lo = std::min(ae, p);
+    const int64_t spanA = ae - lo;
     const int64_t spanP = p - lo;
     if (da + spanA <= 37 && spanP <= 37) {
         const auto* pw = powersOfTen();
-        const u128 sum = a.coef * pw[spanA] + pw[spanP];
+        const u128 sum = ac * pw[spanA] + pw[spanP];
         if (digitCount(sum) <= kPrecision)
             return makeDec28(sum, lo);
     }
     BigDecimal big;
-    big.digits = toString128(a.coef) + std::string(static_cast<std::size_t>(spanA), '0');
+    big.digits = toString128(ac) + std::string(static_cast<std::size_t>(spanA), '0');
     // add 10^spanP to the digit string
     std::string& s = big.digits;
     if (static_cast<int64_t>(s.size()) <= spanP)
@@ -342,16 +352,9 @@ int compare(const Dec28& a, const Dec28& b) {
         return a.infinite == b.infinite ? 0 : (a.infinite ? 1 : -1);
     if (a.coef == 0 || b.coef == 0)
         return a.coef == b.coef ? 0 : (a.coef == 0 ? -1 : 1);
-    const int da = digitCount(a.coef);
-    const int db = digitCount(b.coef);
-    const int64_t adjA = a.exp + da - 1;
-    const int64_t adjB = b.exp + db - 1;
-    if (adjA != adjB)
-        return adjA < adjB ? -1 : 1;
-    const auto* pw = powersOfTen();
-    const u128 ca = a.coef * pw[kPrecision - da];
-    const u128 cb = b.coef * pw[kPrecision - db];
-    return ca == cb ? 0 : (ca < cb ? -1 : 1);
+    if (a.exp != b.exp)
+        return a.exp < b.exp ? -1 : 1;
+    return a.coef == b.coef ? 0 : (a.coef < b.coef ? -1 : 1);
 }
 
 double toDouble(const Dec28& v, int64_t shift) {
@@ -364,16 +367,20 @@ double toDouble(const Dec28& v, int64_t shift) {
 double log10Of(const Dec28& v) {
     if (v.infinite)
         return HUGE_VAL;
-    const int d = digitCount(v.coef);
-    // coef / 10^(d-1) lies in [1, 10); its double is accurate to ~1e-16 relative.
-    const double lead = toDouble(makeDec28(v.coef, 0), -(d - 1));
-    return std::log10(lead) + static_cast<double>(v.exp + d - 1);
+    if (v.coef == 0)
+        return -HUGE_VAL;
+    // coef / 10^27 lies in [1, 10); its double is accurate to ~1e-16 relative.
+    const double lead = static_cast<double>(v.coef) / 1e27;
+    return std::log10(lead) + static_cast<double>(v.exp + kPrecision - 1);
 }
 
 std::string canonical(const Dec28& v) {
     if (v.infinite)
         return "inf";
-    return toString128(v.coef) + "e" + std::to_string(v.coef == 0 ? 0 : v.exp);
+    if (v.coef == 0)
+        return "0e0";
+    const auto [c, e] = reduced(v);
+    return toString128(c) + "e" + std::to_string(e);
 }
 
 } // namespace zxcvbn::detail

@@ -24,10 +24,13 @@ struct BigDecimal {
     static BigDecimal factorial(int n);
 };
 
-// A value with at most 28 significant digits: coef * 10^exp, coef without trailing zeros.
+// A value with at most 28 significant digits: coef * 10^exp with the coefficient scaled
+// to exactly 28 digits (or zero), so that comparing is comparing (exp, coef); `sig`
+// counts the significant digits (the rest of coef are trailing zeros).
 struct Dec28 {
     u128 coef = 0;
     int64_t exp = 0;
+    int sig = 0;
     bool infinite = false;
 
     static Dec28 fromUInt(uint64_t v);

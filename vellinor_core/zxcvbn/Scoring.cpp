@@ -52,10 +52,27 @@ PyNum nCk(int64_t n, int64_t k) {
     return PyNum::real(r);
 }
 
-PyNum sumOfChoices(int64_t total, int64_t upTo) {
+PyNum sumOfChoicesSlow(int64_t total, int64_t upTo) {
     PyNum sum = PyNum::integer(0);
     for (int64_t i = 1; i <= upTo; ++i)
         sum = sum + nCk(total, i);
+    return sum;
+}
+
+// sum of nCk(total, i) for i in 1..upTo; nCk(total, i) is the state of the same
+// loop after i steps, so the terms are carried over instead of recomputed.
+PyNum sumOfChoices(int64_t total, int64_t upTo) {
+    PyNum sum = PyNum::integer(0);
+    if (upTo < 1 || upTo > total)
+        return upTo < 1 ? sum : sumOfChoicesSlow(total, upTo);
+    double r = 1;
+    int64_t n = total;
+    for (int64_t i = 1; i <= upTo; ++i) {
+        r *= static_cast<double>(n);
+        r /= static_cast<double>(i);
+        --n;
+        sum = sum + PyNum::real(r);
+    }
     return sum;
 }
 
@@ -147,13 +164,30 @@ PyNum spatialGuesses(const Match& m) {
     const int64_t length = m.length();
     const int64_t turns = m.turns;
     PyNum guesses = PyNum::integer(0);
+    // pow(degree, j) for the turn counts in use, computed once each
+    const int64_t maxTurns = std::min(turns, length - 1);
+    std::vector<double> powers(static_cast<std::size_t>(std::max<int64_t>(maxTurns, 0)) + 1);
+    for (int64_t j = 1; j <= maxTurns; ++j)
+        powers[static_cast<std::size_t>(j)] = std::pow(degree, static_cast<double>(j));
     for (int64_t i = 2; i <= length; ++i) {
         const int64_t possibleTurns = std::min(turns, i - 1) + 1;
+        // nCk(i - 1, j - 1): 1 (an int) for j == 1, then one more step of its loop per j
+        double r = 1;
+        int64_t n = i - 1;
         for (int64_t j = 1; j < possibleTurns; ++j) {
-            const PyNum term = nCk(i - 1, j - 1) * PyNum::integer(starts) *
-                               PyNum::real(std::pow(degree, static_cast<double>(j)));
+            PyNum choose = PyNum::integer(1);
+            if (j > 1) {
+                r *= static_cast<double>(n);
+                r /= static_cast<double>(j - 1);
+                --n;
+                choose = PyNum::real(r);
+            }
+            const PyNum term =
+                choose * PyNum::integer(starts) * PyNum::real(powers[static_cast<std::size_t>(j)]);
             guesses = guesses + term;
         }
+        if (guesses.isFloat && std::isinf(guesses.f))
+            break; // stays infinite
     }
     if (m.shiftedCount) {
         const int64_t shifted = m.shiftedCount;
@@ -251,18 +285,44 @@ struct Entry {
     bool exactPi = false; // l == 1: the product is the match's exact guesses
     BigDecimal piExact;
     Dec28 pi;
+    double log10Pi = 0; // log10(round28(pi)), for quick rejection
     // for extending by bruteforce: round28(pi) and round28((l+1)! * round28(pi))
     bool cached = false;
     Dec28 rounded;
     Dec28 extended;
+    double log10Extended = 0;
 };
+
+// The sequences found for one prefix of the password.
+struct Position {
+    std::vector<Entry> entries;  // in the order their lengths were first recorded
+    std::vector<int> byLength;   // length -> index in entries, -1 if none
+    std::vector<Dec28> bestUpTo; // length L -> least g among lengths <= L (index 0: none)
+    std::vector<double> bestUpToLog10;
+
+    // Least g among the sequences of at most `l` matches, or nullptr.
+    const Dec28* best(int l, double* log10) const {
+        if (bestUpTo.size() <= 1)
+            return nullptr;
+        const std::size_t at =
+            std::min<std::size_t>(static_cast<std::size_t>(l), bestUpTo.size() - 1);
+        if (bestUpTo[at].coef == 0 && !bestUpTo[at].infinite)
+            return nullptr;
+        *log10 = bestUpToLog10[at];
+        return &bestUpTo[at];
+    }
+};
+
+// Margin for decisions taken on logarithms: far above their rounding error (~1e-12)
+// and far below any real difference that matters.
+constexpr double kLogMargin = 1e-9;
 
 class Search {
 public:
     Search(std::u32string_view password, const std::vector<Match>& matches)
         : m_password(password), m_matches(matches), m_n(static_cast<int>(password.size())),
           m_optimal(password.size()), m_guesses(matches.size()),
-          m_haveGuesses(matches.size(), false) {}
+          m_haveGuesses(matches.size(), false), m_log10Guesses(matches.size(), 0) {}
 
     SequenceResult run() {
         SequenceResult result;
@@ -283,7 +343,7 @@ public:
             for (int mi : byJ[static_cast<std::size_t>(k)]) {
                 const Match& m = m_matches[static_cast<std::size_t>(mi)];
                 if (m.i > 0) {
-                    const auto& prev = m_optimal[static_cast<std::size_t>(m.i - 1)];
+                    const auto& prev = m_optimal[static_cast<std::size_t>(m.i - 1)].entries;
                     for (const Entry& e : prev)
                         updateWithMatch(mi, e.l + 1, &e);
                 } else {
@@ -298,8 +358,9 @@ public:
 private:
     const Guesses& guessesOf(int mi) {
         if (!m_haveGuesses[static_cast<std::size_t>(mi)]) {
-            m_guesses[static_cast<std::size_t>(mi)] =
-                matchGuesses(m_matches[static_cast<std::size_t>(mi)], m_password);
+            auto& g = m_guesses[static_cast<std::size_t>(mi)];
+            g = matchGuesses(m_matches[static_cast<std::size_t>(mi)], m_password);
+            m_log10Guesses[static_cast<std::size_t>(mi)] = log10Of(round28(g.exact));
             m_haveGuesses[static_cast<std::size_t>(mi)] = true;
         }
         return m_guesses[static_cast<std::size_t>(mi)];
@@ -311,44 +372,74 @@ private:
         return m_factorials[static_cast<std::size_t>(l)];
     }
 
-    BigDecimal bruteforceGuesses(int i, int j) const {
+    double log10Factorial(int l) {
+        if (m_log10Factorials.empty())
+            m_log10Factorials.push_back(0);
+        while (static_cast<int>(m_log10Factorials.size()) <= l)
+            m_log10Factorials.push_back(m_log10Factorials.back() +
+                                        std::log10(static_cast<double>(m_log10Factorials.size())));
+        return m_log10Factorials[static_cast<std::size_t>(l)];
+    }
+
+    static BigDecimal bruteforceGuesses(int i, int j) {
         const int len = j - i + 1;
         if (len == 1)
             return BigDecimal::fromUInt(11);
         return BigDecimal::pow10(len);
     }
 
+    // True when a sequence of at most l matches over the prefix does at least as well
+    // as g (whose log10 is at least `log10Lower`): then g cannot be recorded.
+    bool beaten(int k, int l, double log10Lower) const {
+        double best = 0;
+        const Dec28* b = m_optimal[static_cast<std::size_t>(k)].best(l, &best);
+        return b && log10Lower > best + kLogMargin;
+    }
+
     // Rejects the candidate if a sequence of at most l matches over the same prefix
     // does at least as well; otherwise records it.
     void offer(int k, int l, const Dec28& g, Entry&& candidate) {
-        auto& entries = m_optimal[static_cast<std::size_t>(k)];
-        for (const Entry& e : entries) {
-            if (e.l > l)
-                continue;
-            if (e.g <= g)
-                return;
-        }
+        auto& pos = m_optimal[static_cast<std::size_t>(k)];
+        double unused = 0;
+        const Dec28* b = pos.best(l, &unused);
+        if (b && *b <= g)
+            return;
         candidate.l = l;
         candidate.g = g;
-        for (Entry& e : entries) {
-            if (e.l == l) {
-                e = std::move(candidate);
-                return;
+        candidate.log10Pi =
+            candidate.exactPi ? log10Of(round28(candidate.piExact)) : log10Of(candidate.pi);
+        if (pos.byLength.size() <= static_cast<std::size_t>(l))
+            pos.byLength.resize(static_cast<std::size_t>(l) + 1, -1);
+        int& slot = pos.byLength[static_cast<std::size_t>(l)];
+        if (slot >= 0) {
+            pos.entries[static_cast<std::size_t>(slot)] = std::move(candidate);
+        } else {
+            slot = static_cast<int>(pos.entries.size());
+            pos.entries.push_back(std::move(candidate));
+        }
+        // least g up to each length
+        if (pos.bestUpTo.empty()) {
+            pos.bestUpTo.push_back(Dec28{});
+            pos.bestUpToLog10.push_back(0);
+        }
+        while (pos.bestUpTo.size() <= static_cast<std::size_t>(l)) {
+            pos.bestUpTo.push_back(pos.bestUpTo.back());
+            pos.bestUpToLog10.push_back(pos.bestUpToLog10.back());
+        }
+        const double gLog = log10Of(g);
+        for (std::size_t L = static_cast<std::size_t>(l); L < pos.bestUpTo.size(); ++L) {
+            Dec28& cur = pos.bestUpTo[L];
+            if ((cur.coef == 0 && !cur.infinite) || g < cur) {
+                cur = g;
+                pos.bestUpToLog10[L] = gLog;
             }
         }
-        entries.push_back(std::move(candidate));
     }
 
-    bool rejected(int k, int l, const Dec28& g) const {
-        for (const Entry& e : m_optimal[static_cast<std::size_t>(k)]) {
-            if (e.l <= l && e.g <= g)
-                return true;
-        }
-        return false;
-    }
-
-    void update(int k, int l, const BigDecimal& guesses, const Entry* prev, int matchIndex, int bi,
-                int bj) {
+    void update(int k, int l, const BigDecimal& guesses, double log10Guesses, const Entry* prev,
+                int matchIndex, int bi, int bj) {
+        if (l > 1 && beaten(k, l, log10Factorial(l) + log10Guesses + prev->log10Pi))
+            return; // g >= l! * guesses * pi (up to rounding): no better than what is there
         Entry candidate;
         candidate.match = matchIndex;
         candidate.bi = bi;
@@ -369,19 +460,20 @@ private:
 
     void updateWithMatch(int mi, int l, const Entry* prev) {
         const Match& m = m_matches[static_cast<std::size_t>(mi)];
-        update(m.j, l, guessesOf(mi).exact, prev, mi, 0, 0);
+        const auto& g = guessesOf(mi);
+        update(m.j, l, g.exact, m_log10Guesses[static_cast<std::size_t>(mi)], prev, mi, 0, 0);
     }
 
     void bruteforceUpdate(int k) {
-        update(k, 1, bruteforceGuesses(0, k), nullptr, -1, 0, k);
+        update(k, 1, bruteforceGuesses(0, k), static_cast<double>(k + 1), nullptr, -1, 0, k);
         for (int i = 1; i <= k; ++i) {
-            auto& prevEntries = m_optimal[static_cast<std::size_t>(i - 1)];
+            auto& prevEntries = m_optimal[static_cast<std::size_t>(i - 1)].entries;
             const int len = k - i + 1;
             for (Entry& e : prevEntries) {
                 if (e.match < 0)
                     continue; // never two bruteforce stretches in a row
                 if (len == 1) {
-                    update(k, e.l + 1, bruteforceGuesses(i, k), &e, -1, i, k);
+                    update(k, e.l + 1, bruteforceGuesses(i, k), std::log10(11.0), &e, -1, i, k);
                     continue;
                 }
                 // 10^len * pi only shifts the digits, so the rounded products of the
@@ -389,11 +481,12 @@ private:
                 if (!e.cached) {
                     e.rounded = e.exactPi ? round28(e.piExact) : e.pi;
                     e.extended = mulRound(factorial(e.l + 1), e.rounded);
+                    e.log10Extended = log10Of(e.extended);
                     e.cached = true;
                 }
+                if (beaten(k, e.l + 1, e.log10Extended + len))
+                    continue;
                 const Dec28 lower = shifted(e.extended, len);
-                if (rejected(k, e.l + 1, lower))
-                    continue; // g >= lower: rejected as well
                 const Dec28 g = addPow10Round(lower, 4 * static_cast<int64_t>(e.l));
                 Entry candidate;
                 candidate.match = -1;
@@ -407,7 +500,7 @@ private:
 
     SequenceResult unwind() {
         SequenceResult result;
-        const auto& last = m_optimal[static_cast<std::size_t>(m_n - 1)];
+        const auto& last = m_optimal[static_cast<std::size_t>(m_n - 1)].entries;
         const Entry* best = nullptr;
         for (const Entry& e : last) {
             if (e.g.infinite)
@@ -422,12 +515,12 @@ private:
         int l = best->l;
         std::vector<Match> reversedSeq;
         while (k >= 0) {
-            const Entry* e = nullptr;
-            for (const Entry& cand : m_optimal[static_cast<std::size_t>(k)])
-                if (cand.l == l)
-                    e = &cand;
-            if (!e)
+            const auto& pos = m_optimal[static_cast<std::size_t>(k)];
+            if (static_cast<std::size_t>(l) >= pos.byLength.size() ||
+                pos.byLength[static_cast<std::size_t>(l)] < 0)
                 break;
+            const Entry* e =
+                &pos.entries[static_cast<std::size_t>(pos.byLength[static_cast<std::size_t>(l)])];
             Match m;
             if (e->match >= 0) {
                 m = m_matches[static_cast<std::size_t>(e->match)];
@@ -448,10 +541,12 @@ private:
     std::u32string_view m_password;
     const std::vector<Match>& m_matches;
     int m_n;
-    std::vector<std::vector<Entry>> m_optimal;
+    std::vector<Position> m_optimal;
     std::vector<Guesses> m_guesses;
     std::vector<bool> m_haveGuesses;
+    std::vector<double> m_log10Guesses;
     std::vector<BigDecimal> m_factorials;
+    std::vector<double> m_log10Factorials;
 };
 
 } // namespace
