@@ -119,13 +119,12 @@ TEST_P(SpinBoxRule, LengthNeverFallsBelowTheTwoMinimums) {
     EXPECT_EQ(find<QSpinBox>("spinBox_longitud")->value(), c.expectedLength);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SpinBoxRule,
-    ::testing::Values(SpinCase{"MinimumsRaiseTheLength", 10, 10, 14, 20},
-                      SpinCase{"LoweringTheLengthSnapsBack", 6, 6, 5, 12},
-                      SpinCase{"MinimumsThatFitChangeNothing", 3, 4, 9, 9},
-                      SpinCase{"LargestMinimums", 20, 20, 5, 40}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, SpinBoxRule,
+                         ::testing::Values(SpinCase{"MinimumsRaiseTheLength", 10, 10, 14, 20},
+                                           SpinCase{"LoweringTheLengthSnapsBack", 6, 6, 5, 12},
+                                           SpinCase{"MinimumsThatFitChangeNothing", 3, 4, 9, 9},
+                                           SpinCase{"LargestMinimums", 20, 20, 5, 40}),
+                         CaseName());
 
 TEST_F(PasswordTab, SpinBoxRuleIgnoresWhetherDigitsAndSymbolsAreUsed) {
     find<QCheckBox>("checkBox_numeros")->setChecked(false);
@@ -176,7 +175,9 @@ TEST_F(PassphraseTab, WithoutAWordListShowsTheNotice) {
 
 struct UsernameCase {
     const char* name;
-    friend std::ostream& operator<<(std::ostream& os, const UsernameCase& c) { return os << c.name; }
+    friend std::ostream& operator<<(std::ostream& os, const UsernameCase& c) {
+        return os << c.name;
+    }
     int kind;
     QString domain;
     bool tagBox;
@@ -196,19 +197,24 @@ TEST_P(UsernameTab, BuildsTheChosenKind) {
     click("btn_generar_usuario");
 
     const QString result = find<QLineEdit>("lineEdit_usuario")->text();
-    EXPECT_TRUE(QRegularExpression(QRegularExpression::anchoredPattern(c.pattern)).match(result).hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QRegularExpression::anchoredPattern(c.pattern)).match(result).hasMatch())
         << result.toStdString() << " !~ " << c.pattern.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, UsernameTab,
-    ::testing::Values(
-        UsernameCase{"EmailWithDefaultDomain", 1, "", false, "", "[^@+\\s]+[0-9a-f]{4}@gmail\\.com"},
-        UsernameCase{"EmailWithOwnDomain", 1, " example.org ", false, "", "[^@+\\s]+[0-9a-f]{4}@example\\.org"},
-        UsernameCase{"EmailWithTag", 1, "example.org", true, " shop ", "[^@+\\s]+\\+shop[0-9a-f]{4}@example\\.org"},
-        UsernameCase{"TagTextIgnoredWhileUnchecked", 1, "", false, "shop", "[^@+\\s]+[0-9a-f]{4}@gmail\\.com"},
-        UsernameCase{"RandomWord", 0, "example.org", true, "shop", "[^@+_.\\s]+"},
-        UsernameCase{"Alias", 2, "", false, "", "[^@+\\s]+(_[^@+\\s]+|\\.[^@+\\s]+|[1-9][0-9]{2})"}),
+    ::testing::Values(UsernameCase{"EmailWithDefaultDomain", 1, "", false, "",
+                                   "[^@+\\s]+[0-9a-f]{4}@gmail\\.com"},
+                      UsernameCase{"EmailWithOwnDomain", 1, " example.org ", false, "",
+                                   "[^@+\\s]+[0-9a-f]{4}@example\\.org"},
+                      UsernameCase{"EmailWithTag", 1, "example.org", true, " shop ",
+                                   "[^@+\\s]+\\+shop[0-9a-f]{4}@example\\.org"},
+                      UsernameCase{"TagTextIgnoredWhileUnchecked", 1, "", false, "shop",
+                                   "[^@+\\s]+[0-9a-f]{4}@gmail\\.com"},
+                      UsernameCase{"RandomWord", 0, "example.org", true, "shop", "[^@+_.\\s]+"},
+                      UsernameCase{"Alias", 2, "", false, "",
+                                   "[^@+\\s]+(_[^@+\\s]+|\\.[^@+\\s]+|[1-9][0-9]{2})"}),
     CaseName());
 
 TEST_F(WindowTest, TagFieldFollowsItsBoxAndKeepsItsText) {
@@ -241,7 +247,8 @@ TEST_P(TokenTab, BuildsTheChosenKind) {
     find<QSpinBox>("spinBox_token_length")->setValue(c.bytes);
     click("btn_generar_token");
     const QString token = find<QLineEdit>("lineEdit_token_resultado")->text();
-    EXPECT_TRUE(QRegularExpression(QRegularExpression::anchoredPattern(c.pattern)).match(token).hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QRegularExpression::anchoredPattern(c.pattern)).match(token).hasMatch())
         << token.toStdString();
 }
 
@@ -249,8 +256,9 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, TokenTab,
     ::testing::Values(TokenCase{"UrlSafe32", 0, 32, "[A-Za-z0-9_-]{43}"},
                       TokenCase{"Hex16", 1, 16, "[0-9a-f]{32}"},
-                      TokenCase{"UuidIgnoresTheLength", 2, 100,
-                                "[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}"},
+                      TokenCase{
+                          "UuidIgnoresTheLength", 2, 100,
+                          "[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}"},
                       TokenCase{"Bearer16", 3, 16, "Bearer [A-Za-z0-9_-]{22}"},
                       TokenCase{"Hex128", 1, 128, "[0-9a-f]{256}"}),
     CaseName());

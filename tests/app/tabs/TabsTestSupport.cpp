@@ -159,6 +159,8 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
     return true;
 }
 
-QString tr(const char* source) { return QCoreApplication::translate("VellinorApp", source); }
+QString tr(const char* source) {
+    return QCoreApplication::translate("VellinorApp", source);
+}
 
 } // namespace tabs_test

@@ -40,8 +40,8 @@ public:
 
     // Ready-made actions.
     static Action acceptMessage();
-    static Action enterText(const QString& text); // QInputDialog: type and accept
-    static Action cancel();                       // any dialog: reject
+    static Action enterText(const QString& text);  // QInputDialog: type and accept
+    static Action cancel();                        // any dialog: reject
     static Action chooseFile(const QString& path); // QFileDialog: select and accept
 
 private:

@@ -69,7 +69,8 @@ TEST_F(TotpTab, EachGenerationGivesANewSecretWithItsUriAndQrCode) {
     QStringList secrets;
     for (int i = 0; i < 2; ++i) {
         click("btn_generar_totp");
-        EXPECT_TRUE(QRegularExpression("^[A-Z2-7]{32}$").match(secret()).hasMatch()) << secret().toStdString();
+        EXPECT_TRUE(QRegularExpression("^[A-Z2-7]{32}$").match(secret()).hasMatch())
+            << secret().toStdString();
         EXPECT_EQ(uri(), TOTPEngine::build_uri(secret(), "alice@example.com", "Acme Corp"));
         EXPECT_TRUE(uri().contains("secret=" + secret()));
         EXPECT_FALSE(uri().contains("%20%20")) << "blanks were not trimmed";
@@ -102,7 +103,8 @@ TEST_F(TotpTab, SavesTheShownCodeAsPngWhateverTheName) {
     EXPECT_EQ(dialogs->seen[1].text, "Código QR guardado correctamente.");
     EXPECT_EQ(dialogs->seen[1].icon, QMessageBox::Information);
 
-    ASSERT_TRUE(QFile::exists(file)) << QDir(m_dir.path()).entryList(QDir::Files).join(", ").toStdString();
+    ASSERT_TRUE(QFile::exists(file))
+        << QDir(m_dir.path()).entryList(QDir::Files).join(", ").toStdString();
     QImageReader reader(file);
     EXPECT_EQ(reader.format(), "png");
     EXPECT_EQ(reader.size(), QSize(200, 200));

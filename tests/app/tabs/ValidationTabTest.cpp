@@ -75,8 +75,9 @@ protected:
         s_dir = new QTemporaryDir;
         s_server = new QProcess;
         s_server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        s_server->start(test_support::systemPython(),
-                        {test_support::sourceDir() + "/tests/protection/hibp_server.py", s_dir->path()});
+        s_server->start(
+            test_support::systemPython(),
+            {test_support::sourceDir() + "/tests/protection/hibp_server.py", s_dir->path()});
         ASSERT_TRUE(s_server->waitForStarted());
         while (!s_server->canReadLine() && s_server->waitForReadyRead(30000)) {
         }
@@ -155,8 +156,8 @@ TEST_F(BreachCheck, FoundShowsTheCountWithCommaGroupsInEveryLanguage) {
         openWindow(lang);
         answer(200, rangeBody("hunter2", true, 1234567));
         runCheck("hunter2");
-        EXPECT_EQ(result()->text(), tr("🚨 PELIGRO: Esta contraseña ha sido expuesta") +
-                                        " 1,234,567 " + tr("veces."));
+        EXPECT_EQ(result()->text(),
+                  tr("🚨 PELIGRO: Esta contraseña ha sido expuesta") + " 1,234,567 " + tr("veces."));
         EXPECT_EQ(result()->styleSheet(), "background-color: #dc3545; color: #fff;");
     }
     EXPECT_EQ(requestCount(), 3);

@@ -5,8 +5,8 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -134,7 +134,9 @@ TEST_F(VaultTab, WrongPasswordLeavesTheImportFieldAndTurnsTheStatusRed) {
 
 struct ImportFailure {
     const char* name;
-    friend std::ostream& operator<<(std::ostream& os, const ImportFailure& c) { return os << c.name; }
+    friend std::ostream& operator<<(std::ostream& os, const ImportFailure& c) {
+        return os << c.name;
+    }
     std::function<QString(const QTemporaryDir&)> makePath;
     bool asksPassword;
     const char* title;
@@ -159,21 +161,21 @@ TEST_P(VaultImportFailure, ShowsItsMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, VaultImportFailure,
-    ::testing::Values(
-        ImportFailure{"NoPathChosen", [](const QTemporaryDir&) { return QString(); }, false,
-                      "Error", "Archivo no encontrado."},
-        ImportFailure{"MissingFile", [](const QTemporaryDir& d) { return d.filePath("gone.vnv"); },
-                      false, "Error", "Archivo no encontrado."},
-        ImportFailure{"Directory", [](const QTemporaryDir& d) { return d.path(); }, true, "Error",
-                      "Fallo de E/S: "},
-        ImportFailure{"NotUtf8",
-                      [](const QTemporaryDir& d) {
-                          QFile f(d.filePath("latin1.vnv"));
-                          if (f.open(QIODevice::WriteOnly))
-                              f.write("{\"kdf\": \"caf\xe9\"}");
-                          return f.fileName();
-                      },
-                      true, "Error", "Fallo de E/S: "}),
+    ::testing::Values(ImportFailure{"NoPathChosen", [](const QTemporaryDir&) { return QString(); },
+                                    false, "Error", "Archivo no encontrado."},
+                      ImportFailure{"MissingFile",
+                                    [](const QTemporaryDir& d) { return d.filePath("gone.vnv"); },
+                                    false, "Error", "Archivo no encontrado."},
+                      ImportFailure{"Directory", [](const QTemporaryDir& d) { return d.path(); },
+                                    true, "Error", "Fallo de E/S: "},
+                      ImportFailure{"NotUtf8",
+                                    [](const QTemporaryDir& d) {
+                                        QFile f(d.filePath("latin1.vnv"));
+                                        if (f.open(QIODevice::WriteOnly))
+                                            f.write("{\"kdf\": \"caf\xe9\"}");
+                                        return f.fileName();
+                                    },
+                                    true, "Error", "Fallo de E/S: "}),
     CaseName());
 
 TEST_F(VaultTab, ExportStopsQuietlyOrWarnsBeforeWriting) {
