@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <queue>
 
 namespace zxcvbn::detail {
 namespace {
@@ -317,6 +318,49 @@ struct Position {
 // and far below any real difference that matters.
 constexpr double kLogMargin = 1e-9;
 
+// Entries of one sequence length that a bruteforce stretch may extend, in the order
+// of their positions, with block minima of their keys for skipping ahead.
+struct ExtensionList {
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+    static constexpr std::size_t kBlock = 32;
+    std::vector<int> position;
+    std::vector<int> index;
+    std::vector<double> key;
+    std::vector<double> blockMin;
+
+    bool empty() const { return key.empty(); }
+    double minKey() const { return m_min; }
+
+    void append(int p, int idx, double k) {
+        if (key.size() % kBlock == 0)
+            blockMin.push_back(k);
+        else
+            blockMin.back() = std::min(blockMin.back(), k);
+        position.push_back(p);
+        index.push_back(idx);
+        key.push_back(k);
+        m_min = std::min(m_min, k);
+    }
+
+    // First element at or after `from` whose key is at most `limit`.
+    std::size_t firstAtMost(std::size_t from, double limit) const {
+        std::size_t i = from;
+        while (i < key.size()) {
+            if (i % kBlock == 0 && blockMin[i / kBlock] > limit) {
+                i += kBlock;
+                continue;
+            }
+            if (key[i] <= limit)
+                return i;
+            ++i;
+        }
+        return npos;
+    }
+
+private:
+    double m_min = HUGE_VAL;
+};
+
 class Search {
 public:
     Search(std::u32string_view password, const std::vector<Match>& matches)
@@ -427,12 +471,13 @@ private:
             pos.bestUpToLog10.push_back(pos.bestUpToLog10.back());
         }
         const double gLog = log10Of(g);
+        // the least g up to L does not grow with L: stop at the first that stays
         for (std::size_t L = static_cast<std::size_t>(l); L < pos.bestUpTo.size(); ++L) {
             Dec28& cur = pos.bestUpTo[L];
-            if ((cur.coef == 0 && !cur.infinite) || g < cur) {
-                cur = g;
-                pos.bestUpToLog10[L] = gLog;
-            }
+            if (!(cur.coef == 0 && !cur.infinite) && !(g < cur))
+                break;
+            cur = g;
+            pos.bestUpToLog10[L] = gLog;
         }
     }
 
@@ -466,35 +511,86 @@ private:
 
     void bruteforceUpdate(int k) {
         update(k, 1, bruteforceGuesses(0, k), static_cast<double>(k + 1), nullptr, -1, 0, k);
-        for (int i = 1; i <= k; ++i) {
-            auto& prevEntries = m_optimal[static_cast<std::size_t>(i - 1)].entries;
-            const int len = k - i + 1;
-            for (Entry& e : prevEntries) {
-                if (e.match < 0)
-                    continue; // never two bruteforce stretches in a row
-                if (len == 1) {
-                    update(k, e.l + 1, bruteforceGuesses(i, k), std::log10(11.0), &e, -1, i, k);
-                    continue;
-                }
-                // 10^len * pi only shifts the digits, so the rounded products of the
-                // entry can be computed once and shifted for every k.
-                if (!e.cached) {
-                    e.rounded = e.exactPi ? round28(e.piExact) : e.pi;
-                    e.extended = mulRound(factorial(e.l + 1), e.rounded);
-                    e.log10Extended = log10Of(e.extended);
-                    e.cached = true;
-                }
-                if (beaten(k, e.l + 1, e.log10Extended + len))
-                    continue;
+        // Stretches of two or more characters after the sequences ending at p <= k - 2,
+        // in the order of the full loop (by p, then by the order of the entries).  Per
+        // sequence length only the entries that can still come near the best of that
+        // length at k are visited; the others would be rejected and change nothing.
+        // The bound only tightens while k is processed, so skipping ahead is safe.
+        auto limitFor = [&](std::size_t l, double* limit) {
+            double best = 0;
+            if (!m_optimal[static_cast<std::size_t>(k)].best(static_cast<int>(l) + 1, &best))
+                return false;
+            *limit = best - static_cast<double>(k) + kLogMargin;
+            return true;
+        };
+        struct Next {
+            int p;
+            int idx;
+            std::size_t level;
+            std::size_t at;
+            bool operator>(const Next& o) const { return p != o.p ? p > o.p : idx > o.idx; }
+        };
+        std::priority_queue<Next, std::vector<Next>, std::greater<>> queue;
+        auto pushNext = [&](std::size_t l, std::size_t from) {
+            double limit = 0;
+            if (!limitFor(l, &limit))
+                return;
+            const auto& list = m_extensions[l];
+            const std::size_t at = list.firstAtMost(from, limit);
+            if (at != ExtensionList::npos)
+                queue.push(Next{list.position[at], list.index[at], l, at});
+        };
+        for (std::size_t l = 1; l < m_extensions.size(); ++l) {
+            double limit = 0;
+            if (m_extensions[l].empty() || !limitFor(l, &limit) || m_extensions[l].minKey() > limit)
+                continue;
+            pushNext(l, 0);
+        }
+        while (!queue.empty()) {
+            const Next next = queue.top();
+            queue.pop();
+            Entry& e = m_optimal[static_cast<std::size_t>(next.p)]
+                           .entries[static_cast<std::size_t>(next.idx)];
+            const int len = k - next.p;
+            if (!beaten(k, e.l + 1, e.log10Extended + len)) {
+                // 10^len * pi only shifts the digits of the entry's rounded products.
                 const Dec28 lower = shifted(e.extended, len);
                 const Dec28 g = addPow10Round(lower, 4 * static_cast<int64_t>(e.l));
                 Entry candidate;
                 candidate.match = -1;
-                candidate.bi = i;
+                candidate.bi = next.p + 1;
                 candidate.bj = k;
                 candidate.pi = shifted(e.rounded, len);
                 offer(k, e.l + 1, g, std::move(candidate));
             }
+            pushNext(next.level, next.at + 1);
+        }
+        // One-character stretch after the sequences ending at k - 1.
+        if (k >= 1) {
+            for (Entry& e : m_optimal[static_cast<std::size_t>(k - 1)].entries) {
+                if (e.match >= 0)
+                    update(k, e.l + 1, bruteforceGuesses(k, k), std::log10(11.0), &e, -1, k, k);
+            }
+            indexForExtension(k - 1);
+        }
+    }
+
+    // Makes the sequences ending at p (final by now) available to bruteforce
+    // extension: round28(pi), round28((l+1)! * round28(pi)), keyed by log10 of the
+    // latter minus p (a stretch to k multiplies it by 10^(k-p)).
+    void indexForExtension(int p) {
+        auto& entries = m_optimal[static_cast<std::size_t>(p)].entries;
+        for (std::size_t idx = 0; idx < entries.size(); ++idx) {
+            Entry& e = entries[idx];
+            if (e.match < 0)
+                continue; // never two bruteforce stretches in a row
+            e.rounded = e.exactPi ? round28(e.piExact) : e.pi;
+            e.extended = mulRound(factorial(e.l + 1), e.rounded);
+            e.log10Extended = log10Of(e.extended);
+            if (m_extensions.size() <= static_cast<std::size_t>(e.l))
+                m_extensions.resize(static_cast<std::size_t>(e.l) + 1);
+            m_extensions[static_cast<std::size_t>(e.l)].append(p, static_cast<int>(idx),
+                                                               e.log10Extended - p);
         }
     }
 
@@ -547,6 +643,8 @@ private:
     std::vector<double> m_log10Guesses;
     std::vector<BigDecimal> m_factorials;
     std::vector<double> m_log10Factorials;
+    // per sequence length: (log10 key, (position, entry index)) of extendable entries
+    std::vector<ExtensionList> m_extensions;
 };
 
 } // namespace
