@@ -4,14 +4,21 @@
   stage_app.py --app BUILD/vellinor.bin --build-dir BUILD --qt-plugins DIR --stage DIR
 
 The stage directory receives:
-  vellinor.bin              the application, run path $ORIGIN/lib
+  vellinor.bin              the application, with the search path $ORIGIN/lib
   qt.conf                   makes Qt look for its plug-ins and libraries below this
                             directory instead of a system Qt
   lib/                      the closure of shared libraries of the application and of the
                             plug-ins, minus what must come from the host (see HOST_LIBRARIES)
-  plugins/<kind>/           the Qt plug-ins in use, run path $ORIGIN/../../lib
+  plugins/<kind>/           the Qt plug-ins in use
   ui/, resources/           copied from the build directory
 Every ELF file is stripped. The stage is rebuilt only when an input changed.
+
+Library lookup: only the application carries a search path, as DT_RPATH (not RUNPATH).
+The dynamic loader consults the executable's DT_RPATH for every object that has no
+RUNPATH of its own, which covers the whole closure and the plug-ins that Qt opens later,
+so the bundled libraries and plug-ins stay byte-for-byte as shipped (rewriting their
+dynamic sections would grow them by several megabytes in all). DT_RPATH also comes
+before LD_LIBRARY_PATH, so a system Qt is never picked up.
 """
 
 import argparse
@@ -110,14 +117,25 @@ def resolve_library(soname):
     raise SystemExit(f"stage_app: {soname} not found")
 
 
+# What the build keeps next to the shipped files (resource tools are CMake subprojects
+# of resources/, so their build files share the tree) and must not be shipped.
+BUILD_ONLY_DIRECTORIES = ("CMakeFiles",)
+BUILD_ONLY_FILES = ("cmake_install.cmake", "CTestTestfile.cmake", "Makefile", "build.ninja")
+BUILD_ONLY_SUFFIXES = (".o", ".a", ".cpp", ".h", ".cmake", ".ts", ".stamp")
+
+
 def shipped_files(build_dir):
     files = []
     for top in SHIPPED_DIRECTORIES:
         root = os.path.join(build_dir, top)
         for directory, dirnames, filenames in os.walk(root):
-            dirnames.sort()
+            dirnames[:] = sorted(d for d in dirnames
+                                 if d not in BUILD_ONLY_DIRECTORIES and not d.endswith("_autogen"))
             for name in sorted(filenames):
                 path = os.path.join(directory, name)
+                if (name in BUILD_ONLY_FILES or name.endswith(BUILD_ONLY_SUFFIXES)
+                        or is_elf(path) or os.path.islink(path)):
+                    continue
                 files.append((os.path.relpath(path, build_dir), path))
     return files
 
@@ -127,12 +145,21 @@ def is_elf(path):
         return f.read(4) == b"\x7fELF"
 
 
-def install_elf(source, destination, runpath):
+def install_elf(source, destination, search_path=None):
     shutil.copyfile(source, destination)
     os.chmod(destination, 0o755 if destination.endswith(".bin") else 0o644)
     subprocess.run(["strip", "--strip-unneeded", destination], check=True)
-    if runpath is not None:
-        subprocess.run(["patchelf", "--set-rpath", runpath, destination], check=True)
+    if search_path is not None:
+        subprocess.run(["patchelf", "--force-rpath", "--set-rpath", search_path, destination],
+                       check=True)
+
+
+def check_no_runpath(path):
+    out = subprocess.run(["readelf", "-d", path], check=True, capture_output=True,
+                         text=True).stdout
+    if "(RUNPATH)" in out or "(RPATH)" in out:
+        raise SystemExit(f"stage_app: {path} has a search path of its own; it would hide "
+                         "the application's")
 
 
 def signature(paths, extra):
@@ -186,19 +213,19 @@ def main():
 
     install_elf(args.app, os.path.join(args.stage, "vellinor.bin"), "$ORIGIN/lib")
     for name, path in sorted(bundled.items()):
-        install_elf(path, os.path.join(args.stage, "lib", name), "$ORIGIN")
+        check_no_runpath(path)
+        install_elf(path, os.path.join(args.stage, "lib", name))
     for plugin, path in zip(plugins, plugin_paths):
+        check_no_runpath(path)
         destination = os.path.join(args.stage, "plugins", plugin)
         os.makedirs(os.path.dirname(destination), exist_ok=True)
-        install_elf(path, destination, "$ORIGIN/../../lib")
+        install_elf(path, destination)
     with open(os.path.join(args.stage, "qt.conf"), "w") as f:
         f.write(QT_CONF)
     for relative, path in resources:
         destination = os.path.join(args.stage, relative)
         os.makedirs(os.path.dirname(destination), exist_ok=True)
         shutil.copyfile(path, destination)
-        if is_elf(destination):
-            subprocess.run(["strip", "--strip-unneeded", destination], check=True)
 
     with open(stamp, "w") as f:
         f.write(current)
