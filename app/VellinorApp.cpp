@@ -8,6 +8,7 @@
 #include "settings/CryptoManager.h"
 #include "settings/SettingsManager.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -18,18 +19,22 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QThreadPool>
 #include <QTranslator>
 #include <QUiLoader>
 #include <QUrl>
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -137,6 +142,7 @@ void VellinorApp::load_ui_file() {
 
     if (!icon.isNull())
         setWindowIcon(icon);
+    polish_form();
 
     const QDir dic_dir(QDir(resource_path(QStringLiteral("resources"))).filePath("dic"));
     QString words = dic_dir.filePath(QStringLiteral("diceware_") + current_language_code() +
@@ -146,6 +152,34 @@ void VellinorApp::load_ui_file() {
     engine->load_diceware(words);
 
     connect_ui_elements();
+}
+
+void VellinorApp::polish_form() {
+    // Tab bars and buttons read "&" as a mnemonic marker ("Tokens API & Nube" and the
+    // symbols check box would lose it); doubled, it shows as written.
+    const auto literal = [](QString text) {
+        return text.contains(QLatin1Char('&')) && !text.contains(QStringLiteral("&&"))
+                   ? text.replace(QLatin1Char('&'), QStringLiteral("&&"))
+                   : text;
+    };
+    for (QAbstractButton* button : ui->findChildren<QAbstractButton*>())
+        button->setText(literal(button->text()));
+    auto* tabs = widget<QTabWidget>("tabWidget");
+    if (!tabs)
+        return;
+    for (int i = 0; i < tabs->count(); ++i)
+        tabs->setTabText(i, literal(tabs->tabText(i)));
+
+    // Wide enough for every tab title of the language in force, so the bar needs no
+    // scroll arrows; the window only grows, and never beyond the screen.
+    int margins = 0;
+    if (const QLayout* main_layout = ui->findChild<QLayout*>(QStringLiteral("verticalLayout_main")))
+        margins = main_layout->contentsMargins().left() + main_layout->contentsMargins().right();
+    int wanted = tabs->tabBar()->sizeHint().width() + margins + 8;
+    if (const QScreen* shown_on = screen())
+        wanted = std::min(wanted, shown_on->availableGeometry().width());
+    if (wanted > width())
+        resize(wanted, height());
 }
 
 void VellinorApp::connect_ui_elements() {

@@ -33,6 +33,9 @@ public:
     void load_translation(const QString& lang_code);
     void load_ui_file();
     void connect_ui_elements();
+    // Shows the tab and button texts as written (a "&" is no mnemonic) and widens the
+    // window so that every tab title fits.
+    void polish_form();
 
     // The language code in force: the part of current_locale's name before the first "_".
     QString current_language_code() const;

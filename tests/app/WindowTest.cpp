@@ -17,9 +17,12 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QThreadPool>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -104,6 +107,18 @@ TEST_F(WindowTest, StartsWithTheFormWiredAndShown) {
     EXPECT_TRUE(hibp_check->isEnabled());
     hibp_box->setChecked(false);
     EXPECT_FALSE(hibp_check->isEnabled());
+}
+
+TEST_F(WindowTest, AmpersandsShowAsWrittenAndEveryTabTitleFits) {
+    auto window = open();
+    REQUIRE_WIDGET(tabs, QTabWidget, *window, "tabWidget");
+    REQUIRE_WIDGET(simbolos, QCheckBox, *window, "checkBox_simbolos");
+    // Doubled, so the bar and the box do not take it for a mnemonic marker.
+    EXPECT_EQ(tabs->tabText(4), QStringLiteral("🔐 Tokens API && Nube"));
+    EXPECT_EQ(simbolos->text(), QStringLiteral("Símbolos (#%*@!%&&$? y más)"));
+
+    const int screen_width = window->screen()->availableGeometry().width();
+    EXPECT_GE(window->width(), std::min(tabs->tabBar()->sizeHint().width(), screen_width));
 }
 
 TEST_F(WindowTest, ComplianceComboListsTheLoadedPresetsAfterItsManualItem) {
