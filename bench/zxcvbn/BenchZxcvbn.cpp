@@ -82,7 +82,7 @@ void registerAll() {
         auto* b = benchmark::RegisterBenchmark(
             ("zxcvbn/" + category).c_str(),
             [category = category](benchmark::State& s) { rateCategory(s, category); });
-        b->Unit(benchmark::kMillisecond)->Iterations(list.size() > 50 ? 5 : 3);
+        b->Unit(benchmark::kMillisecond)->Iterations(list.size() > 50 ? 5 : 1);
     }
 }
 

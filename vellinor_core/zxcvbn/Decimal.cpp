@@ -280,16 +280,55 @@ Dec28 mulRound(const BigDecimal& a, const BigDecimal& b) {
     return round28(p);
 }
 
+Dec28 mulRoundSmall(uint64_t a, int64_t aExp, const Dec28& b) {
+    if (b.infinite)
+        return Dec28::inf();
+    if (a == 0 || b.coef == 0)
+        return Dec28{};
+    const auto* pw = powersOfTen();
+    const auto [bc, be] = reduced(b);
+    const int64_t exp = aExp + be;
+    // a * bc = t * 10^14 + low, computed in halves that fit 128 bits
+    const u128 bh = bc / pw[14];
+    const u128 bl = bc % pw[14];
+    const u128 lowPart = static_cast<u128>(a) * bl;
+    const u128 t = static_cast<u128>(a) * bh + lowPart / pw[14];
+    const u128 low = lowPart % pw[14];
+    if (t == 0)
+        return makeDec28(low, exp);
+    const int dt = digitCount(t);
+    const int total = dt + 14;
+    if (total <= kPrecision)
+        return makeDec28(t * pw[14] + low, exp);
+    const int drop = total - kPrecision;
+    u128 q;
+    int cmpHalf; // dropped part against one half of the last kept unit
+    if (drop <= 14) {
+        q = t * pw[14 - drop] + low / pw[drop];
+        const u128 r = low % pw[drop];
+        const u128 half = 5 * pw[drop - 1];
+        cmpHalf = r == half ? 0 : (r < half ? -1 : 1);
+    } else {
+        const int dropT = drop - 14;
+        q = t / pw[dropT];
+        const u128 r = t % pw[dropT];
+        const u128 half = 5 * pw[dropT - 1];
+        cmpHalf = r == half ? (low ? 1 : 0) : (r < half ? -1 : 1);
+    }
+    if (cmpHalf > 0 || (cmpHalf == 0 && q % 2 == 1))
+        ++q;
+    return makeDec28(q, exp + drop);
+}
+
 Dec28 mulRound(const BigDecimal& a, const Dec28& b) {
     if (a.infinite || b.infinite)
         return Dec28::inf();
     // Fast path: both fit in 64 bits.
-    const auto [bc, be] = reduced(b);
-    if (a.digits.size() <= 19 && bc <= UINT64_MAX) {
-        uint64_t av = std::strtoull(a.digits.c_str(), nullptr, 10);
-        const u128 prod = static_cast<u128>(av) * static_cast<uint64_t>(bc);
-        if (digitCount(prod) <= kPrecision)
-            return makeDec28(prod, a.exp + be);
+    if (a.digits.size() <= 19) {
+        uint64_t av = 0;
+        for (char ch : a.digits)
+            av = av * 10 + static_cast<uint64_t>(ch - '0');
+        return mulRoundSmall(av, a.exp, b);
     }
     return mulRound(a, toBig(b));
 }

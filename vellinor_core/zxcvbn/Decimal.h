@@ -44,6 +44,8 @@ Dec28 round28(const BigDecimal& v);
 // round28(a * b)
 Dec28 mulRound(const BigDecimal& a, const BigDecimal& b);
 Dec28 mulRound(const BigDecimal& a, const Dec28& b);
+// round28(a * 10^aExp * b)
+Dec28 mulRoundSmall(uint64_t a, int64_t aExp, const Dec28& b);
 // round28(a * 10^shift) without arithmetic: a shifted.
 Dec28 shifted(Dec28 a, int64_t shift);
 // round28(a + 10^p)
