@@ -270,11 +270,16 @@ Dec28 round28(const BigDecimal& v) {
     return makeDec28(c, v.exp + static_cast<int64_t>(drop));
 }
 
+void BigDecimal::keepLimbs() {
+    limbs = toLimbs(digits);
+}
+
 Dec28 mulRound(const BigDecimal& a, const BigDecimal& b) {
     if (a.infinite || b.infinite)
         return Dec28::inf();
     BigDecimal p;
-    p.digits = fromLimbs(mulLimbs(toLimbs(a.digits), toLimbs(b.digits)));
+    p.digits = fromLimbs(mulLimbs(a.limbs.empty() ? toLimbs(a.digits) : a.limbs,
+                                  b.limbs.empty() ? toLimbs(b.digits) : b.limbs));
     p.exp = a.exp + b.exp;
     normalize(p.digits, p.exp);
     return round28(p);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Decimal arithmetic with the semantics of Python's decimal module under its default
 // context (28 significant digits, round-half-even), for non-negative values.  The
@@ -22,6 +23,10 @@ struct BigDecimal {
     static BigDecimal fromDouble(double v); // exact binary value; +inf allowed
     static BigDecimal pow10(int64_t e);
     static BigDecimal factorial(int n);
+
+    // The digits as base-1e9 limbs, kept for values that are multiplied often.
+    std::vector<uint32_t> limbs;
+    void keepLimbs();
 };
 
 // A value with at most 28 significant digits: coef * 10^exp with the coefficient scaled

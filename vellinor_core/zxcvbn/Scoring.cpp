@@ -410,9 +410,13 @@ private:
         return m_guesses[static_cast<std::size_t>(mi)];
     }
 
-    const BigDecimal& factorial(int l) {
-        while (static_cast<int>(m_factorials.size()) <= l)
+    static const BigDecimal& factorial(int l) {
+        // shared by the searches of a thread; exact factorials never change
+        thread_local std::vector<BigDecimal> m_factorials;
+        while (static_cast<int>(m_factorials.size()) <= l) {
             m_factorials.push_back(BigDecimal::factorial(static_cast<int>(m_factorials.size())));
+            m_factorials.back().keepLimbs();
+        }
         return m_factorials[static_cast<std::size_t>(l)];
     }
 
@@ -641,7 +645,6 @@ private:
     std::vector<Guesses> m_guesses;
     std::vector<bool> m_haveGuesses;
     std::vector<double> m_log10Guesses;
-    std::vector<BigDecimal> m_factorials;
     std::vector<double> m_log10Factorials;
     // per sequence length: (log10 key, (position, entry index)) of extendable entries
     std::vector<ExtensionList> m_extensions;
