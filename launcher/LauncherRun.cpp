@@ -6,11 +6,13 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -128,6 +130,20 @@ int superviseChild() {
     }
 }
 
+// Maps the stream's pages in one call instead of one page fault per 64 KiB during the
+// extraction. Only a hint: failures change nothing.
+void preparePayloadPages(const unsigned char* begin, const unsigned char* end) {
+#ifndef MADV_POPULATE_READ
+#define MADV_POPULATE_READ 22
+#endif
+    const uintptr_t pageSize = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    uintptr_t first = reinterpret_cast<uintptr_t>(begin) & ~(pageSize - 1);
+    size_t length = static_cast<size_t>(reinterpret_cast<uintptr_t>(end) - first);
+    void* address = reinterpret_cast<void*>(first);
+    if (madvise(address, length, MADV_POPULATE_READ) != 0)
+        madvise(address, length, MADV_WILLNEED);
+}
+
 } // namespace
 
 void onTerminationSignal(int) {
@@ -212,7 +228,8 @@ int removeDirectoryTree(const char* path) {
     return 0;
 }
 
-int launcherMain(int argc, char** argv, const unsigned char* payloadStream) {
+int launcherMain(int argc, char** argv, const unsigned char* payloadStream,
+                 const unsigned char* payloadEnd) {
     // Every run draws new per-run values.
     unsetenv("VESKAR_ONEFILE_START");
     unsetenv("VESKAR_ONEFILE_TIME_US");
@@ -234,6 +251,7 @@ int launcherMain(int argc, char** argv, const unsigned char* payloadStream) {
         exit(2);
     }
     unpackStarted = true;
+    preparePayloadPages(payloadStream, payloadEnd);
     unpackPayload();
 
     setOwnDirectoryVariable();

@@ -5,8 +5,11 @@
 
 namespace launcher {
 
-// The whole run; returns the launcher's exit status.
-int launcherMain(int argc, char** argv, const unsigned char* payloadStream);
+// The whole run; returns the launcher's exit status. `payloadEnd` (the end of the
+// embedded data, as the linker placed it) only serves to map the stream's pages ahead of
+// the extraction; the stream itself is read up to its end marker.
+int launcherMain(int argc, char** argv, const unsigned char* payloadStream,
+                 const unsigned char* payloadEnd);
 
 // Waits up to 5 s (25 polls 200 ms apart) for a still running child, then sends it
 // SIGKILL; removes unpackDirectory once unpacking has started. Safe to run repeatedly.

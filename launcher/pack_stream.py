@@ -11,9 +11,11 @@ Stream layout (little-endian, no alignment):
 
 Two ways to describe the entries:
 
-  pack_stream.py tree --root DIR --first NAME --output FILE
+  pack_stream.py tree --root DIR --first NAME [--first-source FILE] --output FILE
       NAME (relative to DIR) first, then every other file and link below DIR in path
       order. Executable bit from the file's owner-execute bit; links stay links.
+      --first-source takes the first entry's content from FILE instead (benchmarks use
+      it to run a trivial program in front of the real tree).
 
   pack_stream.py manifest --manifest FILE --output FILE
       One entry per line, fields separated by tabs, in stream order:
@@ -92,7 +94,7 @@ class StreamWriter:
         self.out.write(struct.pack("<I", self.length))
 
 
-def add_tree(writer, root, first):
+def add_tree(writer, root, first, first_source=None):
     entries = []
     for directory, dirnames, filenames in os.walk(root):
         dirnames.sort()
@@ -107,6 +109,9 @@ def add_tree(writer, root, first):
     entries.remove(first)
     for name in [first] + entries:
         path = os.path.join(root, name)
+        if name == first and first_source is not None:
+            writer.add_file(name, first_source, True)
+            continue
         info = os.lstat(path)
         if stat.S_ISLNK(info.st_mode):
             writer.add_link(name, os.readlink(path))
@@ -157,6 +162,7 @@ def main():
     tree = sub.add_parser("tree")
     tree.add_argument("--root", required=True)
     tree.add_argument("--first", required=True)
+    tree.add_argument("--first-source")
     tree.add_argument("--output", required=True)
     manifest = sub.add_parser("manifest")
     manifest.add_argument("--manifest", required=True)
@@ -170,7 +176,7 @@ def main():
         with os.fdopen(fd, "wb") as out:
             writer = StreamWriter(out)
             if args.mode == "tree":
-                add_tree(writer, args.root, args.first)
+                add_tree(writer, args.root, args.first, args.first_source)
             else:
                 add_manifest(writer, args.manifest)
             writer.finish()

@@ -1,0 +1,139 @@
+#!/usr/bin/env python3
+"""Quality figures of the single executable, measured side by side on this machine.
+
+  launcher_bench.py [--build-dir build] [--rounds 15] [--stress 1000] [--tmp DIR]
+
+1. payload size: the stream carried by <build>/vellinor
+2. unpacking: <build>/bench/launcher_unpack_bench (the real tree, a trivial program in
+   front) against `cp -r` of the same tree to the same file system, and against
+   `cp -r` plus `rm -r`, since the launcher also removes what it unpacked
+3. --help end to end: <build>/vellinor --help against `cp -r` of the tree plus the
+   copied vellinor.bin --help
+4. stress: runs of <build>/vellinor --help, a share of them interrupted by SIGINT (to
+   the process group) or SIGTERM (to the launcher) at a random moment; afterwards no
+   unpack directory may be left
+Medians of alternating rounds; the page cache is warm for both sides.
+"""
+
+import argparse
+import os
+import random
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def timed(command, env=None, **kwargs):
+    start = time.perf_counter()
+    subprocess.run(command, env=env, check=True, stdout=subprocess.DEVNULL, **kwargs)
+    return time.perf_counter() - start
+
+
+def tree_bytes(root):
+    total = 0
+    for directory, _, files in os.walk(root):
+        for name in files:
+            total += os.lstat(os.path.join(directory, name)).st_size
+    return total
+
+
+def leftovers(tmp):
+    return [n for n in os.listdir(tmp) if n.startswith("onefile_")]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build-dir", default="build")
+    parser.add_argument("--rounds", type=int, default=15)
+    parser.add_argument("--stress", type=int, default=1000)
+    parser.add_argument("--tmp", default=None, help="file system to unpack to (default /tmp)")
+    args = parser.parse_args()
+
+    build = os.path.abspath(args.build_dir)
+    single = os.path.join(build, "vellinor")
+    stage = os.path.join(build, "launcher-stage")
+    stream = os.path.join(build, "launcher", "vellinor.stream")
+    unpack_bench = os.path.join(build, "bench", "launcher_unpack_bench")
+    for path in (single, stage, stream, unpack_bench):
+        if not os.path.exists(path):
+            sys.exit(f"missing {path}: build the targets vellinor and launcher_unpack_bench")
+
+    work = tempfile.mkdtemp(prefix="vellinor-launcher-bench-", dir=args.tmp)
+    env = dict(os.environ, TMPDIR=work, QT_QPA_PLATFORM="offscreen")
+    entries = sum(len(files) for _, _, files in os.walk(stage))
+    size = os.path.getsize(stream)
+    tree = tree_bytes(stage)
+    print(f"payload: {size} bytes ({size / 1e6:.1f} MB, {size / 2**20:.1f} MiB), "
+          f"{entries} entries, {tree / 1e6:.1f} MB of file content")
+
+    copy = os.path.join(work, "copy")
+    launcher_times, cp_times, cp_rm_times, help_times, baseline_times = [], [], [], [], []
+    for _ in range(args.rounds):
+        launcher_times.append(timed([unpack_bench], env=env))
+        t_cp = timed(["cp", "-r", stage, copy])
+        t_rm = timed(["rm", "-r", copy])
+        cp_times.append(t_cp)
+        cp_rm_times.append(t_cp + t_rm)
+        help_times.append(timed([single, "--help"], env=env))
+        t_cp = timed(["cp", "-r", stage, copy])
+        baseline_times.append(t_cp + timed([os.path.join(copy, "vellinor.bin"), "--help"],
+                                           env=env))
+        shutil.rmtree(copy)
+    assert not leftovers(work)
+
+    m_launch = statistics.median(launcher_times)
+    m_cp = statistics.median(cp_times)
+    m_cp_rm = statistics.median(cp_rm_times)
+    print(f"unpack+remove (launcher): {m_launch * 1000:.1f} ms = {tree / m_launch / 1e6:.0f} MB/s")
+    print(f"cp -r: {m_cp * 1000:.1f} ms = {tree / m_cp / 1e6:.0f} MB/s; "
+          f"cp -r + rm -r: {m_cp_rm * 1000:.1f} ms")
+    print(f"ratio launcher / (cp -r + rm -r): {m_launch / m_cp_rm:.2f}; "
+          f"launcher / cp -r: {m_launch / m_cp:.2f}")
+    m_help = statistics.median(help_times)
+    m_base = statistics.median(baseline_times)
+    print(f"--help end to end: {m_help * 1000:.1f} ms; cp -r + vellinor.bin --help: "
+          f"{m_base * 1000:.1f} ms; ratio {m_help / m_base:.2f}")
+
+    if args.stress > 0:
+        rng = random.Random(5)
+        outcomes = {}
+        left = 0
+        for i in range(args.stress):
+            kind = rng.choice(["none", "none", "int-group", "term"])
+            process = subprocess.Popen([single, "--help"], env=env, stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.PIPE, start_new_session=True)
+            if kind != "none":
+                time.sleep(rng.uniform(0, 0.5))
+                try:
+                    if kind == "int-group":
+                        os.killpg(process.pid, signal.SIGINT)
+                    else:
+                        process.send_signal(signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
+            _, err = process.communicate()
+            key = (kind, process.returncode)
+            outcomes[key] = outcomes.get(key, 0) + 1
+            found = leftovers(work)
+            if found:
+                # Only a failed unpacking that was not caused by a signal may leave one.
+                left += len(found)
+                print(f"run {i}: {kind} status {process.returncode} left {found}: "
+                      f"{err.decode(errors='replace').strip()}")
+                for name in found:
+                    shutil.rmtree(os.path.join(work, name))
+        print(f"stress: {args.stress} runs; outcomes (kind, status): "
+              + ", ".join(f"{k[0]}/{k[1]}: {v}" for k, v in sorted(outcomes.items(),
+                                                                  key=lambda x: str(x))))
+        print(f"stress: unpack directories left behind: {left}")
+    shutil.rmtree(work, ignore_errors=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
