@@ -170,8 +170,10 @@ std::pair<int, QString> HIBPClient::check_password(const QString& password) {
         const QByteArray suffix = hash.mid(5);
 
         QUrl url(base_url());
-        if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty())
-            return failed(QStringLiteral("invalid service address '%1'").arg(base_url()));
+        // Only HTTPS: the answer must come from a verified server.
+        if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty())
+            return failed(
+                QStringLiteral("invalid service address '%1' (https required)").arg(base_url()));
         QString path = url.path();
         while (path.endsWith(QLatin1Char('/')))
             path.chop(1);
