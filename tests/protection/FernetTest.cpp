@@ -2,8 +2,10 @@
 // every way a token can be wrong.
 #include "ProtectionTestSupport.h"
 
+#include "TestSupport.h"
 #include "settings/Fernet.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <gtest/gtest.h>
@@ -129,6 +131,29 @@ TEST(Fernet, TimeToLive) {
     EXPECT_THROW(fernet.decrypt_at_time(token, 100, 1101), InvalidToken);
     EXPECT_EQ(fernet.decrypt_at_time(token, 100, 940), "x"); // clock skew up to 60 s
     EXPECT_THROW(fernet.decrypt_at_time(token, 100, 939), InvalidToken);
+}
+
+} // namespace
+
+namespace {
+
+// The build enciphers each word list under a key it does not keep, so the tokens can only
+// be checked for their form: a Fernet token whose ciphertext is the padded list.
+TEST(ShippedWordLists, AreFernetTokensOfTheLists) {
+    for (const QString code : {"en", "es", "pt"}) {
+        QFile list(test_support::buildDir() + "/resources/dic/diceware_" + code + ".txt");
+        QFile token(test_support::buildDir() + "/resources/diceware/diceware_" + code + ".enc");
+        if (!list.exists())
+            GTEST_SKIP() << "no word lists in this tree";
+        ASSERT_TRUE(list.open(QIODevice::ReadOnly) && token.open(QIODevice::ReadOnly))
+            << code.toStdString();
+        const QByteArray raw =
+            QByteArray::fromBase64(token.readAll(), QByteArray::Base64UrlEncoding |
+                                                        QByteArray::AbortOnBase64DecodingErrors);
+        const qsizetype padded = (list.size() / 16 + 1) * 16;
+        ASSERT_EQ(raw.size(), 1 + 8 + 16 + padded + 32) << code.toStdString();
+        EXPECT_EQ(static_cast<unsigned char>(raw.at(0)), 0x80);
+    }
 }
 
 } // namespace
