@@ -106,14 +106,13 @@ bool checkPayloadHeader(const unsigned char* stream) {
 
 void unpackPayload() {
     size_t directoryLength = strlen(unpackDirectory);
-    if (directoryLength >= pathCapacity - 1)
-        abort();
     for (;;) {
         readText();
         if (entryName[0] == '\0')
             return; // end marker
         size_t nameLength = strlen(entryName);
-        if (directoryLength + 1 + nameLength > pathCapacity - 1)
+        if (directoryLength >= pathCapacity - 1 ||
+            directoryLength + 1 + nameLength > pathCapacity - 1)
             abort();
         memcpy(targetPath, unpackDirectory, directoryLength);
         targetPath[directoryLength] = '/';
