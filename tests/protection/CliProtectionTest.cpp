@@ -139,6 +139,8 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("VELLINOR_HIBP_BASE_URL", QString::fromLatin1(s_server.baseUrl()));
         env.insert("VELLINOR_HIBP_CA_FILE", s_server.caFile());
+        env.insert("LSAN_OPTIONS", "suppressions=" + test_support::sourceDir() +
+                                       "/tests/protection/qt-tls.lsan.supp");
         p.setProcessEnvironment(env);
         p.start(test_support::buildDir() + "/vellinor-cli", {"hibp"});
         p.write(input);
