@@ -61,6 +61,9 @@ void writeRegularFile(unsigned char flags) {
     FILE* file = fopen(targetPath, "wb");
     if (file == nullptr)
         failToOpen();
+    // Each piece already is a 32 KiB block: hand it to the system in one write rather
+    // than letting stdio split it at its own 4 KiB buffer.
+    setvbuf(file, nullptr, _IONBF, 0);
     while (remaining > 0) {
         size_t piece = remaining < stagingCapacity ? static_cast<size_t>(remaining)
                                                    : static_cast<size_t>(stagingCapacity);

@@ -12,12 +12,15 @@
 4. stress: runs of <build>/vellinor --help, a share of them interrupted by SIGINT (to
    the process group) or SIGTERM (to the launcher) at a random moment; afterwards no
    unpack directory may be left
-Medians of alternating rounds; the page cache is warm for both sides.
+Medians of alternating rounds; the page cache is warm for both sides. Each figure is
+given as wall time and as CPU time (user + system of the processes involved): on a
+shared machine the wall time mostly reflects the CPU share a process gets.
 """
 
 import argparse
 import os
 import random
+import resource
 import shutil
 import signal
 import statistics
@@ -27,10 +30,34 @@ import tempfile
 import time
 
 
+class Cost:
+    def __init__(self, wall=0.0, cpu=0.0):
+        self.wall, self.cpu = wall, cpu
+
+    def __add__(self, other):
+        return Cost(self.wall + other.wall, self.cpu + other.cpu)
+
+
 def timed(command, env=None, **kwargs):
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
     start = time.perf_counter()
     subprocess.run(command, env=env, check=True, stdout=subprocess.DEVNULL, **kwargs)
-    return time.perf_counter() - start
+    wall = time.perf_counter() - start
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+    return Cost(wall, cpu)
+
+
+def median(costs):
+    return Cost(statistics.median(c.wall for c in costs), statistics.median(c.cpu for c in costs))
+
+
+def show(cost):
+    return f"{cost.wall * 1000:.1f} ms wall, {cost.cpu * 1000:.1f} ms CPU"
+
+
+def ratio(a, b):
+    return f"{a.wall / b.wall:.2f} (wall), {a.cpu / b.cpu:.2f} (CPU)"
 
 
 def tree_bytes(root):
@@ -86,18 +113,19 @@ def main():
         shutil.rmtree(copy)
     assert not leftovers(work)
 
-    m_launch = statistics.median(launcher_times)
-    m_cp = statistics.median(cp_times)
-    m_cp_rm = statistics.median(cp_rm_times)
-    print(f"unpack+remove (launcher): {m_launch * 1000:.1f} ms = {tree / m_launch / 1e6:.0f} MB/s")
-    print(f"cp -r: {m_cp * 1000:.1f} ms = {tree / m_cp / 1e6:.0f} MB/s; "
-          f"cp -r + rm -r: {m_cp_rm * 1000:.1f} ms")
-    print(f"ratio launcher / (cp -r + rm -r): {m_launch / m_cp_rm:.2f}; "
-          f"launcher / cp -r: {m_launch / m_cp:.2f}")
-    m_help = statistics.median(help_times)
-    m_base = statistics.median(baseline_times)
-    print(f"--help end to end: {m_help * 1000:.1f} ms; cp -r + vellinor.bin --help: "
-          f"{m_base * 1000:.1f} ms; ratio {m_help / m_base:.2f}")
+    m_launch = median(launcher_times)
+    m_cp = median(cp_times)
+    m_cp_rm = median(cp_rm_times)
+    print(f"unpack+remove (launcher): {show(m_launch)}; {tree / m_launch.wall / 1e6:.0f} MB/s")
+    print(f"cp -r: {show(m_cp)}; {tree / m_cp.wall / 1e6:.0f} MB/s")
+    print(f"cp -r + rm -r: {show(m_cp_rm)}")
+    print(f"ratio launcher / (cp -r + rm -r): {ratio(m_launch, m_cp_rm)}")
+    print(f"ratio launcher / cp -r: {ratio(m_launch, m_cp)}")
+    m_help = median(help_times)
+    m_base = median(baseline_times)
+    print(f"--help end to end: {show(m_help)}")
+    print(f"cp -r + unpacked vellinor.bin --help: {show(m_base)}")
+    print(f"ratio --help: {ratio(m_help, m_base)}")
 
     if args.stress > 0:
         rng = random.Random(5)
