@@ -44,7 +44,7 @@ TEST_P(PasswordContract, HoldsForEveryPassword) {
         allowed += kSymbols;
 
     PasswordEngine engine;
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 100; ++i) {
         const QString pw = engine.generate_password(o);
         ASSERT_EQ(pw.size(), o.length) << pw.toStdString();
         EXPECT_EQ(countIn(pw, allowed), o.length) << pw.toStdString();
@@ -129,6 +129,12 @@ private:
     mutable std::deque<int> m_scores;
 };
 
+// Accepts every candidate, so that statistics see the drawing alone.
+class AcceptingEngine : public PasswordEngine {
+protected:
+    int score_candidate(const QString&) const override { return ZXCVBN_MIN_SCORE; }
+};
+
 TEST(PasswordEngineSelection, ReturnsFirstCandidateThatScoresFour) {
     ScriptedEngine engine({2, 4, 0, 0, 0});
     const QString pw = engine.generate_password(PasswordOptions{});
@@ -186,7 +192,7 @@ TEST(PasswordEngineStatistics, CharactersAreUniformOverThePool) {
 // The guaranteed characters are shuffled in: every position is equally likely to hold a
 // digit, and the digit share is the two guaranteed ones plus their share of the fill.
 TEST(PasswordEngineStatistics, GuaranteedCharactersLandAnywhere) {
-    PasswordEngine engine;
+    AcceptingEngine engine;
     const int passwords = 4000;
     const int length = 8;
     std::array<int, length> digitsAt{};

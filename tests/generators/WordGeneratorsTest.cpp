@@ -74,8 +74,10 @@ TEST_P(ShippedWordList, LoadsEveryEntryCleanly) {
     EXPECT_EQ(QSet<QString>(engine.diceware_words.begin(), engine.diceware_words.end()).size(),
               c.entries)
         << "duplicates";
+    const QRegularExpression entry(
+        QRegularExpression::anchoredPattern(QString::fromUtf8(c.entryPattern)));
     for (const QString& w : engine.diceware_words)
-        ASSERT_TRUE(matches(QString::fromUtf8(c.entryPattern), w)) << w.toStdString();
+        ASSERT_TRUE(entry.match(w).hasMatch()) << w.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, ShippedWordList,
