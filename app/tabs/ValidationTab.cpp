@@ -98,7 +98,14 @@ void VellinorApp::check_hibp() {
     result->show();
 
     auto* worker = new HIBPWorker(pwd);
-    connect(worker->signalsObject(), &HIBPSignals::finished, this, &VellinorApp::on_hibp_result);
+    // The result belongs to the form that asked; after a language switch it is dropped
+    // instead of landing, hidden, in the fresh form.
+    const QPointer<QWidget> form = ui;
+    connect(worker->signalsObject(), &HIBPSignals::finished, this,
+            [this, form](int count, const QString& error_msg) {
+                if (form && form == ui)
+                    on_hibp_result(count, error_msg);
+            });
     threadpool->start(worker);
 }
 
@@ -106,7 +113,6 @@ void VellinorApp::on_hibp_result(int count, const QString& error_msg) {
     auto* button = widget<QPushButton>("btn_hibp_check");
     auto* busy = widget<QProgressBar>("progressBar_hibp");
     auto* result = widget<QLabel>("label_hibp_resultado");
-    // After a language switch the result belongs to a form that is gone: nothing to show.
     if (!button || !busy || !result)
         return;
 

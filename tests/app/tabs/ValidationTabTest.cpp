@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 using namespace tabs_test;
 
@@ -196,6 +197,21 @@ TEST_F(BreachCheck, NothingLeavesTheMachineWithoutAPressOnTheButton) {
     EXPECT_EQ(requestCount(), 0);
     EXPECT_FALSE(result()->isVisible());
     EXPECT_FALSE(find<QProgressBar>("progressBar_hibp")->isVisible());
+}
+
+TEST_F(BreachCheck, AResultForAFormReplacedMeanwhileIsDropped) {
+    answer(200, rangeBody("hunter2", true, 5));
+    showPage("tab_validar");
+    type("lineEdit_validar_pass", "hunter2");
+    find<QCheckBox>("checkBox_hibp")->setChecked(true);
+    click("btn_hibp_check");
+    window->change_language_code("en"); // before the result can arrive
+    ASSERT_TRUE(waitUntil([] { return requestCount() == 1; }));
+    window->threadpool->waitForDone();
+    QTest::qWait(200);
+    // The fresh form keeps its initial breach-check state.
+    EXPECT_FALSE(find<QPushButton>("btn_hibp_check")->isEnabled());
+    EXPECT_EQ(find<QLabel>("label_hibp_resultado")->text(), "");
 }
 
 TEST_F(BreachCheck, EmptyFieldWarnsAndStartsNothing) {
