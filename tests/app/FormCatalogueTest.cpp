@@ -377,4 +377,14 @@ TEST_F(FormCatalogueTest, ValidationAndVaultFieldStates) {
     EXPECT_EQ(tiempo->text(), QStringLiteral("Tiempo estimado: -"));
 }
 
+TEST_F(FormCatalogueTest, FooterLanguageRow) {
+    auto* label = find<QLabel>("label_idioma");
+    auto* combo = find<QComboBox>("comboBox_idioma");
+    ASSERT_TRUE(label && combo);
+    EXPECT_EQ(label->text(), QStringLiteral("Idioma:"));
+    EXPECT_EQ(label->alignment(), Qt::AlignRight | Qt::AlignTrailing | Qt::AlignVCenter);
+    EXPECT_EQ(label->layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(combo->minimumWidth(), 150);
+}
+
 } // namespace
