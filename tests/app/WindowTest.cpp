@@ -252,7 +252,10 @@ TEST_F(WindowTest, SwitchingLanguageReloadsTranslatedFormAndStoresTheCode) {
     EXPECT_EQ(tabs->tabText(6), QStringLiteral("📱 TOTP Generator"));
     EXPECT_EQ(new_longitud->value(), 14) << "the form's values are reset";
     EXPECT_EQ(new_idioma->currentData().toString(), QStringLiteral("en"));
-    EXPECT_EQ(compliance->itemText(0), QStringLiteral("── Manual mode ──"));
+    QStringList presets_after_manual = {QStringLiteral("── Manual mode ──")};
+    for (const auto& preset : ComplianceManager::presets())
+        presets_after_manual << preset.first; // preset names are never translated
+    EXPECT_EQ(comboTexts(*compliance), presets_after_manual);
     EXPECT_FALSE(hibp_check->isEnabled());
     EXPECT_EQ(topMenus(*window), (QStringList{"File", "Tools", "Options", "Help"}));
 
