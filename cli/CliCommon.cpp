@@ -23,7 +23,9 @@ void printLine(const QByteArray& utf8) {
     std::fputc('\n', stdout);
 }
 
-void printLine(const QString& text) { printLine(text.toUtf8()); }
+void printLine(const QString& text) {
+    printLine(text.toUtf8());
+}
 
 std::optional<int> parseInt(const QString& text, int min, int max) {
     bool ok = false;
@@ -81,6 +83,12 @@ QString writeFileAtomically(const QString& path, const QByteArray& data) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
+    // Outputs may be decrypted secrets: readable by their owner only.
+    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        const QString error = file.errorString();
+        file.cancelWriting();
+        return error;
+    }
     if (file.write(data) != data.size()) {
         const QString error = file.errorString();
         file.cancelWriting();

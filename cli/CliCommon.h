@@ -13,7 +13,9 @@ constexpr int kUsage = 2;
 
 // Writes "vellinor-cli: <message>" as one line on standard error and returns `status`.
 int fail(int status, const QString& message);
-inline int usageError(const QString& message) { return fail(kUsage, message); }
+inline int usageError(const QString& message) {
+    return fail(kUsage, message);
+}
 
 // Writes text plus a newline to standard output.
 void printLine(const QString& text);
@@ -34,8 +36,8 @@ QList<QByteArray> splitLines(const QByteArray& data);
 QString interfaceLanguage();
 void installInterfaceTranslation();
 
-// Writes `data` to `path` atomically (temporary file, then rename). Returns an error
-// text, empty on success.
+// Writes `data` to `path` atomically (temporary file, then rename), readable and
+// writable by the owner only. Returns an error text, empty on success.
 QString writeFileAtomically(const QString& path, const QByteArray& data);
 
 } // namespace cli

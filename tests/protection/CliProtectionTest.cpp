@@ -74,6 +74,10 @@ TEST_F(CliVault, Pbkdf2ThroughPipesImportToFile) {
     ASSERT_EQ(imported.exitCode, 0) << imported.err.constData();
     EXPECT_TRUE(imported.out.isEmpty());
     EXPECT_EQ(readFile(path("plain.txt")), kText);
+    // The decrypted text is a secret: nobody but the owner may read it.
+    EXPECT_EQ(QFile::permissions(path("plain.txt")),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                  QFileDevice::WriteUser);
 }
 
 TEST_F(CliVault, FailedImportIsOneLineAndLeavesOutputAlone) {
