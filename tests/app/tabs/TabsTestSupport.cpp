@@ -110,6 +110,21 @@ DialogAnswerer::Action DialogAnswerer::chooseFile(const QString& path) {
     };
 }
 
+DialogAnswerer::Action DialogAnswerer::forceFile(const QString& path) {
+    return [path](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        auto* nameEdit =
+            dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        EXPECT_NE(nameEdit, nullptr) << "expected a file dialog with a name field";
+        if (!nameEdit) {
+            QMetaObject::invokeMethod(w, "reject");
+            return;
+        }
+        nameEdit->setText(path);
+        QMetaObject::invokeMethod(dialog, "done", Q_ARG(int, QDialog::Accepted));
+    };
+}
+
 void WindowTest::SetUp() {
     dialogs = std::make_unique<DialogAnswerer>();
     openWindow();

@@ -49,6 +49,9 @@ public:
     static Action enterText(const QString& text);  // QInputDialog: type and accept
     static Action cancel();                        // any dialog: reject
     static Action chooseFile(const QString& path); // QFileDialog: select and accept
+    // QFileDialog: returns `path` even where the dialog itself would refuse it (a missing
+    // directory), as a name typed into a native dialog could be.
+    static Action forceFile(const QString& path);
 
 private:
     void poll();

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
@@ -119,6 +120,23 @@ TEST_F(TotpTab, CancellingTheSaveDialogWritesNothing) {
     click("btn_save_qr");
     EXPECT_EQ(dialogs->seen.size(), 1);
     EXPECT_TRUE(QDir(m_dir.path()).isEmpty());
+}
+
+TEST_F(TotpTab, AFailedWriteIsReportedNotPraised) {
+    type("lineEdit_service_name", "GitHub");
+    type("lineEdit_account_name", "bob");
+    click("btn_generar_totp");
+
+    const QString target = m_dir.filePath("no-such-dir/qr.png");
+    dialogs->expect(D::forceFile(target));
+    dialogs->expect(D::acceptMessage());
+    click("btn_save_qr");
+    ASSERT_TRUE(dialogs->allAnswered());
+    ASSERT_EQ(dialogs->seen.size(), 2);
+    EXPECT_EQ(dialogs->seen[1].title, "Error");
+    EXPECT_EQ(dialogs->seen[1].icon, QMessageBox::Critical);
+    EXPECT_TRUE(dialogs->seen[1].text.startsWith("No se pudo guardar el código QR."));
+    EXPECT_FALSE(QFile::exists(target));
 }
 
 TEST_F(TotpTab, SavingWithoutACodeWarns) {

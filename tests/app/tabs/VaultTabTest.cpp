@@ -210,14 +210,7 @@ TEST_F(VaultTab, AFailedWriteReportsTheErrorAndKeepsTheStatus) {
     const QString target = path("no-such-dir/v.vnv");
     find<QTextEdit>("textEdit_export_data")->setPlainText(kSecret);
     dialogs->expect(D::enterText(kMaster));
-    dialogs->expect([target](QWidget* w) {
-        // The non-native dialog refuses a missing directory; hand the name over directly.
-        auto* dialog = qobject_cast<QFileDialog*>(w);
-        ASSERT_NE(dialog, nullptr);
-        dialog->setFileMode(QFileDialog::AnyFile);
-        dialog->selectFile(target);
-        QMetaObject::invokeMethod(dialog, "done", Q_ARG(int, QDialog::Accepted));
-    });
+    dialogs->expect(D::forceFile(target));
     dialogs->expect(D::acceptMessage());
     click("btn_export_vault");
     ASSERT_TRUE(dialogs->allAnswered());
