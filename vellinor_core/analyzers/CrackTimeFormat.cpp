@@ -4,10 +4,6 @@
 #include <cmath>
 
 namespace {
-QString tr(const char* text) {
-    return QCoreApplication::translate("VellinorApp", text);
-}
-
 QString composed(double value, const char* unit) {
     const QString text = QString::number(static_cast<qlonglong>(std::trunc(value))) + unit;
     return QCoreApplication::translate("VellinorApp", text.toUtf8().constData());
@@ -16,7 +12,7 @@ QString composed(double value, const char* unit) {
 
 QString format_crack_time(double seconds) {
     if (seconds < 1)
-        return tr(QT_TRANSLATE_NOOP("VellinorApp", "Instantáneo"));
+        return QCoreApplication::translate("VellinorApp", "Instantáneo");
     if (seconds < 60)
         return composed(seconds, " s");
     if (seconds < 3600)
@@ -27,5 +23,5 @@ QString format_crack_time(double seconds) {
         return composed(seconds / 86400, " días");
     if (seconds < 315360000)
         return composed(seconds / 31536000, " años");
-    return tr(QT_TRANSLATE_NOOP("VellinorApp", "Siglos"));
+    return QCoreApplication::translate("VellinorApp", "Siglos");
 }
