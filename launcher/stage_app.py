@@ -94,17 +94,24 @@ Plugins = plugins
 SHIPPED_DIRECTORIES = ["ui", "resources"]
 
 
+def needed_sonames(obj):
+    out = subprocess.run(["objdump", "-p", obj], check=True, capture_output=True,
+                         text=True).stdout
+    return re.findall(r"^\s*NEEDED\s+(\S+)", out, re.MULTILINE)
+
+
 def needed_closure(objects):
-    """Maps soname -> resolved path for everything the objects load, via ldd."""
+    """Maps soname -> resolved path for every library the objects need, following
+    DT_NEEDED entries. The walk stops at host libraries: what only they need comes
+    with them from the host and is not bundled."""
     closure = {}
-    for obj in objects:
-        out = subprocess.run(["ldd", obj], check=True, capture_output=True, text=True).stdout
-        for line in out.splitlines():
-            m = re.match(r"\s*(\S+)\s+=>\s+(/\S+)\s+\(", line)
-            if m:
-                closure.setdefault(m.group(1), m.group(2))
-            elif "=> not found" in line:
-                raise SystemExit(f"stage_app: {obj}: {line.strip()}")
+    pending = list(objects)
+    while pending:
+        for soname in needed_sonames(pending.pop()):
+            if soname in closure or soname in HOST_LIBRARIES:
+                continue
+            closure[soname] = resolve_library(soname)
+            pending.append(closure[soname])
     return closure
 
 
