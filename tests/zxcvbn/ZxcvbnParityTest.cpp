@@ -109,7 +109,11 @@ TEST(ZxcvbnParity, MatchesReferenceOnCorpus) {
             differ("score", std::to_string(e.score), std::to_string(r.score));
         if (r.guesses_decimal != e.guesses)
             differ("guesses", e.guesses, r.guesses_decimal);
-        if (!(std::fabs(r.guesses_log10 - e.guessesLog10) <= 1e-9))
+        // Past the range of a double the reference's log10 overflows to inf; the
+        // estimator gives the logarithm of the exact guesses instead (still compared
+        // exactly above).
+        const bool beyondDouble = std::isinf(e.guessesLog10) && r.guesses_log10 > 308;
+        if (!beyondDouble && !(std::fabs(r.guesses_log10 - e.guessesLog10) <= 1e-9))
             differ("guesses_log10", std::to_string(e.guessesLog10),
                    std::to_string(r.guesses_log10));
         if (r.crack_seconds_offline_slow != e.crackSeconds)

@@ -11,10 +11,15 @@ stripped), crack_seconds is the float offline_slow_hashing_1e4_per_second,
 suggestions are joined with " | ".  Passwords on which the reference raises are
 left out.
 
-Usage: /usr/bin/python3 make_corpus.py OUTPUT [--seed N]
+With --long it writes long structured inputs instead (150-600 characters: word
+chains, dates, digit runs, keyboard walks, repeats, l33t chains), skipping those the
+reference does not finish within --timeout seconds.
+
+Usage: /usr/bin/python3 make_corpus.py OUTPUT [--seed N] [--long COUNT [--timeout S]]
 """
 import argparse
 import random
+import signal
 import sys
 
 import zxcvbn
@@ -264,27 +269,76 @@ def generate(rng):
         out.append(s[:rng.randrange(60, 129)])
     return out
 
+def generate_long(rng, count):
+    """Long structured inputs, the kinds on which the optimal-sequence search works hardest."""
+    words = FREQUENCY_LISTS['english_wikipedia'][:3000]
+    kinds = ["words", "l33t_words", "dates", "dates_nosep", "digits", "keyboard", "repeat",
+             "mixed"]
+    for n in range(count):
+        kind = kinds[n % len(kinds)]
+        length = rng.randint(150, 600)
+        out = ""
+        while len(out) < length:
+            if kind == "words":
+                out += capitalize_variant(rng, word(rng)) if rng.random() < 0.2 else rng.choice(words)
+            elif kind == "l33t_words":
+                out += l33tify(rng, rng.choice(words))
+            elif kind == "dates":
+                out += random_date(rng)
+            elif kind == "dates_nosep":
+                out += "%d%02d%02d" % (rng.randint(1900, 2030), rng.randint(1, 12), rng.randint(1, 31))
+            elif kind == "digits":
+                out += "".join(rng.choice("0123456789") for _ in range(rng.randint(1, 20)))
+            elif kind == "keyboard":
+                out += keyboard_walk(rng, rng.choice(list(ADJACENCY_GRAPHS)), rng.randint(3, 30))
+            elif kind == "repeat":
+                unit = rng.choice(["a", "ab", "abc", "1", "12", "qwe", "x"]) if rng.random() < 0.7 \
+                    else rng.choice(words)
+                out += unit * rng.randint(1, 60)
+            else:
+                out += piece(rng)
+        yield out[:length]
+
+
+class _Timeout(Exception):
+    pass
+
+
+def _on_alarm(signum, frame):
+    raise _Timeout()
+
 
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("output")
     ap.add_argument("--seed", type=int, default=20261215)
+    ap.add_argument("--long", type=int, default=0, metavar="COUNT")
+    ap.add_argument("--timeout", type=int, default=20)
     args = ap.parse_args()
+    signal.signal(signal.SIGALRM, _on_alarm)
     rng = random.Random(args.seed)
     seen = set()
     count = 0
     with open(args.output, "w", encoding="utf-8") as f:
         f.write("# zxcvbn reference results (python3-zxcvbn %s), seed %d\n" % (
             getattr(zxcvbn, "__version__", "4.4"), args.seed))
-        for pw in generate(rng):
+        source = generate_long(rng, args.long) if args.long else generate(rng)
+        for pw in source:
             if pw in seen:
                 continue
             seen.add(pw)
             try:
+                if args.long:
+                    signal.alarm(args.timeout)
                 line = reference_line(pw)
+            except _Timeout:
+                print("skipped (timeout) %d chars" % len(pw), file=sys.stderr)
+                continue
             except Exception as e:  # the reference itself fails on a few inputs
                 print("skipped %r: %r" % (pw, e), file=sys.stderr)
                 continue
+            finally:
+                signal.alarm(0)
             f.write(line + "\n")
             f.flush()
             count += 1
