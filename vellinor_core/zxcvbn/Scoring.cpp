@@ -292,11 +292,6 @@ struct Entry {
     Dec28 rounded;
     Dec28 extended;
     double log10Extended = 0;
-    // Set once the position is final: every extension of this entry would be rejected
-    // because an earlier entry of the position, shorter and with no larger product,
-    // makes the same extension first and does at least as well (see markDominated).
-    bool dominatedForMatch = false;
-    bool dominatedForBruteforce = false;
 };
 
 // The sequences found for one prefix of the password.
@@ -389,15 +384,12 @@ public:
             });
 
         for (int k = 0; k < m_n; ++k) {
-            if (k >= 1)
-                markDominated(k - 1);
             for (int mi : byJ[static_cast<std::size_t>(k)]) {
                 const Match& m = m_matches[static_cast<std::size_t>(mi)];
                 if (m.i > 0) {
                     const auto& prev = m_optimal[static_cast<std::size_t>(m.i - 1)].entries;
                     for (const Entry& e : prev)
-                        if (!e.dominatedForMatch)
-                            updateWithMatch(mi, e.l + 1, &e);
+                        updateWithMatch(mi, e.l + 1, &e);
                 } else {
                     updateWithMatch(mi, 1, nullptr);
                 }
@@ -580,7 +572,7 @@ private:
         // One-character stretch after the sequences ending at k - 1.
         if (k >= 1) {
             for (Entry& e : m_optimal[static_cast<std::size_t>(k - 1)].entries) {
-                if (e.match >= 0 && !e.dominatedForBruteforce)
+                if (e.match >= 0)
                     update(k, e.l + 1, bruteforceGuesses(k, k), std::log10(11.0), &e, -1, k, k);
             }
             indexForExtension(k - 1);
@@ -594,8 +586,8 @@ private:
         auto& entries = m_optimal[static_cast<std::size_t>(p)].entries;
         for (std::size_t idx = 0; idx < entries.size(); ++idx) {
             Entry& e = entries[idx];
-            if (e.match < 0 || e.dominatedForBruteforce)
-                continue; // never two bruteforce stretches in a row; dominated: no effect
+            if (e.match < 0)
+                continue; // never two bruteforce stretches in a row
             e.rounded = e.exactPi ? round28(e.piExact) : e.pi;
             e.extended = mulRound(factorial(e.l + 1), e.rounded);
             e.log10Extended = log10Of(e.extended);
@@ -603,50 +595,6 @@ private:
                 m_extensions.resize(static_cast<std::size_t>(e.l) + 1);
             m_extensions[static_cast<std::size_t>(e.l)].append(p, static_cast<int>(idx),
                                                                e.log10Extended - p);
-        }
-    }
-
-    // Marks the entries of the final position p whose extensions can change nothing.
-    //
-    // Take entries D before E in the position's order (the order the extensions are
-    // offered in, for a match as for a bruteforce stretch), D.l < E.l and D.pi <= E.pi.
-    // Every step of an extension (pi' = guesses * pi, l'! * pi', + 10000^(l'-1), each
-    // rounded to 28 digits) is monotonic, so D's extension by the same match has a g
-    // no larger than E's, at a smaller length, and it is offered first.  When E's is
-    // offered the position therefore already holds a sequence of at most D.l + 1
-    // matches with g no larger (D's, or what rejected or replaced it), and E's is
-    // rejected.  A bruteforce stretch only extends entries not ending in one, so for
-    // it D must not end in a bruteforce stretch.  Products are compared on their
-    // logarithms with a margin, and an entry close to the boundary is kept.
-    void markDominated(int p) {
-        auto& entries = m_optimal[static_cast<std::size_t>(p)].entries;
-        if (entries.size() < 2)
-            return;
-        int maxL = 0;
-        for (const Entry& e : entries)
-            maxL = std::max(maxL, e.l);
-        // prefix minima over lengths of log10(pi) of the entries seen so far (Fenwick)
-        m_anyMin.assign(static_cast<std::size_t>(maxL) + 1, HUGE_VAL);
-        m_matchMin.assign(static_cast<std::size_t>(maxL) + 1, HUGE_VAL);
-        auto query = [](const std::vector<double>& tree, int upTo) {
-            double best = HUGE_VAL;
-            for (int i = upTo; i > 0; i -= i & -i)
-                best = std::min(best, tree[static_cast<std::size_t>(i)]);
-            return best;
-        };
-        auto insert = [maxL](std::vector<double>& tree, int at, double v) {
-            for (int i = at; i <= maxL; i += i & -i)
-                tree[static_cast<std::size_t>(i)] = std::min(tree[static_cast<std::size_t>(i)], v);
-        };
-        for (Entry& e : entries) {
-            if (e.l > 1 && !std::isinf(e.log10Pi)) {
-                const double limit = e.log10Pi - kLogMargin;
-                e.dominatedForMatch = query(m_anyMin, e.l - 1) < limit;
-                e.dominatedForBruteforce = query(m_matchMin, e.l - 1) < limit;
-            }
-            insert(m_anyMin, e.l, e.log10Pi);
-            if (e.match >= 0)
-                insert(m_matchMin, e.l, e.log10Pi);
         }
     }
 
@@ -700,8 +648,6 @@ private:
     std::vector<double> m_log10Factorials;
     // per sequence length: (log10 key, (position, entry index)) of extendable entries
     std::vector<ExtensionList> m_extensions;
-    std::vector<double> m_anyMin; // scratch of markDominated
-    std::vector<double> m_matchMin;
 };
 
 } // namespace
