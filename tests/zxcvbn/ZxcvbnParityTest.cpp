@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -43,12 +44,10 @@ std::string fromHex(const std::string& hex) {
     return out;
 }
 
-std::vector<Expected> loadCorpus() {
-    // ZXCVBN_CORPUS in the environment points the test at another corpus file.
-    const char* override = std::getenv("ZXCVBN_CORPUS");
-    std::ifstream in(override && *override ? override : ZXCVBN_CORPUS);
+std::vector<Expected> loadCorpus(const std::string& path) {
+    std::ifstream in(path);
     if (!in)
-        throw std::runtime_error("cannot read the corpus");
+        throw std::runtime_error("cannot read the corpus " + path);
     std::vector<Expected> out;
     std::string line;
     while (std::getline(in, line)) {
@@ -92,11 +91,8 @@ std::string printable(const std::string& s) {
     return out;
 }
 
-TEST(ZxcvbnParity, MatchesReferenceOnCorpus) {
-    const auto corpus = loadCorpus();
-    if (!std::getenv("ZXCVBN_CORPUS")) {
-        ASSERT_GE(corpus.size(), 2000u);
-    }
+// Number of passwords of the corpus whose results differ, with a report of the first.
+void expectMatchesReference(const std::vector<Expected>& corpus) {
     std::size_t mismatches = 0;
     std::ostringstream report;
     for (const auto& e : corpus) {
@@ -134,6 +130,31 @@ TEST(ZxcvbnParity, MatchesReferenceOnCorpus) {
     }
     EXPECT_EQ(mismatches, 0u) << mismatches << " of " << corpus.size() << " passwords differ:\n"
                               << report.str();
+}
+
+// ZXCVBN_CORPUS in the environment points the test at another corpus file.
+const char* corpusOverride() {
+    const char* path = std::getenv("ZXCVBN_CORPUS");
+    return path && *path ? path : nullptr;
+}
+
+TEST(ZxcvbnParity, MatchesReferenceOnCorpus) {
+    const auto corpus = loadCorpus(corpusOverride() ? corpusOverride() : ZXCVBN_CORPUS);
+    if (!corpusOverride()) {
+        ASSERT_GE(corpus.size(), 2000u);
+    }
+    expectMatchesReference(corpus);
+}
+
+// Long structured inputs (150-300 characters: word chains, dates, digit runs, keyboard
+// walks, repeats, l33t chains), where the optimal-sequence search keeps the most
+// partial results and its tie-breaks are easiest to get wrong.
+TEST(ZxcvbnParity, MatchesReferenceOnLongStructuredInputs) {
+    if (corpusOverride())
+        GTEST_SKIP() << "corpus overridden";
+    const auto corpus = loadCorpus(ZXCVBN_LONG_CORPUS);
+    ASSERT_GE(corpus.size(), 20u);
+    expectMatchesReference(corpus);
 }
 
 // Inputs on which the reference itself raises an exception: the estimator gives a
