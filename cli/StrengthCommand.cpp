@@ -26,8 +26,14 @@ QString translated(const QString& source) {
     return QCoreApplication::translate("VellinorApp", source.toUtf8().constData());
 }
 
-// JSON has no infinity: a count beyond a double is written as null.
+// JSON has no literal for infinity; a count beyond a double is written as 1e999, a valid
+// number that JSON readers take as infinite. Only fixed texts share the object with the
+// placeholder that marks it during serialisation.
+constexpr char kInfinityMark[] = "\"vellinor:infinity\"";
+
 QJsonValue number(double v) {
+    if (std::isinf(v) && v > 0)
+        return QStringLiteral("vellinor:infinity");
     return std::isfinite(v) ? QJsonValue(v) : QJsonValue();
 }
 
@@ -44,12 +50,12 @@ QByteArray jsonLine(const QString& password) {
                        {"warning", m.warning}, {"crack_time", format_crack_time(m.crack_seconds)}};
     QJsonObject out{{"score", estimate.score},
                     {"guesses", number(estimate.guesses)},
-                    {"guesses_log10", estimate.guesses_log10},
+                    {"guesses_log10", number(estimate.guesses_log10)},
                     {"crack_seconds", number(estimate.crack_seconds_offline_slow)},
                     {"warning", QString::fromStdString(estimate.warning)},
                     {"suggestions", suggestions},
                     {"rating", rating}};
-    return QJsonDocument(out).toJson(QJsonDocument::Compact);
+    return QJsonDocument(out).toJson(QJsonDocument::Compact).replace(kInfinityMark, "1e999");
 }
 
 QByteArray textLine(const QString& password) {

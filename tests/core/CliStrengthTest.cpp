@@ -45,6 +45,28 @@ TEST(CliStrength, JsonLinesInInputOrderWithLineEndingsStripped) {
     EXPECT_EQ(empty["val"].toInt(), 0);
 }
 
+TEST(CliStrength, CountsBeyondADoubleAreWrittenAsInfiniteNumbers) {
+    QByteArray password;
+    const QByteArray pool = "Kq7!vZ2@xP9#mW4$";
+    // A fixed linear congruential walk over the pool: no repeats or sequences to find.
+    quint32 x = 12345;
+    for (int k = 0; k < 400; ++k) {
+        x = x * 1103515245u + 12345u;
+        password.append(pool.at(static_cast<qsizetype>((x >> 16) % 16)));
+    }
+    const auto r = strength({"--json"}, password + "\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(R"("guesses":1e999)")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(R"("guesses_log10":1e999)")) << r.out.toStdString();
+    // Valid JSON that a reader takes as infinite.
+    const auto parsed =
+        test_support::run(test_support::systemPython(),
+                          {"-c", "import json,sys; o=json.loads(sys.stdin.read()); "
+                                 "print(o['guesses'], o['guesses_log10'], o['crack_seconds'])"},
+                          r.out);
+    EXPECT_EQ(parsed.out.trimmed(), "inf inf inf") << parsed.err.toStdString();
+}
+
 TEST(CliStrength, InvalidUtf8LineIsReportedAndTheRestStillRated) {
     const auto r = strength({"--json"}, QByteArray("first\n\xff\xfe broken\nthird\n"));
     EXPECT_EQ(r.exitCode, 2);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -108,8 +109,8 @@ void expectMatchesReference(const std::vector<Expected>& corpus) {
         // Past the range of a double the reference's log10 overflows to inf; the
         // estimator gives the logarithm of the exact guesses instead (still compared
         // exactly above).
-        const bool beyondDouble = std::isinf(e.guessesLog10) && r.guesses_log10 > 308;
-        if (!beyondDouble && !(std::fabs(r.guesses_log10 - e.guessesLog10) <= 1e-9))
+        if (!(r.guesses_log10 == e.guessesLog10 ||
+              std::fabs(r.guesses_log10 - e.guessesLog10) <= 1e-9))
             differ("guesses_log10", std::to_string(e.guessesLog10),
                    std::to_string(r.guesses_log10));
         if (r.crack_seconds_offline_slow != e.crackSeconds)
@@ -186,12 +187,21 @@ TEST(ZxcvbnRobustness, LongInputsAreRatedWhole) {
     // the estimate
     std::string pw;
     const std::string pool = "Kq7!vZ2@xP9#mW4$";
-    for (int k = 0; k < 4096; ++k)
-        pw.push_back(pool[static_cast<std::size_t>(k * 7 % 16)]);
+    // A fixed linear congruential walk over the pool: no repeats or sequences to find.
+    std::uint32_t x = 12345;
+    for (int k = 0; k < 4096; ++k) {
+        x = x * 1103515245u + 12345u;
+        pw.push_back(pool[(x >> 16) % 16]);
+    }
     const auto shorter = zxcvbn::estimate_utf8(pw.substr(0, 2000));
     const auto full = zxcvbn::estimate_utf8(pw);
-    EXPECT_TRUE(std::isfinite(full.guesses_log10));
-    EXPECT_GE(full.guesses_log10, shorter.guesses_log10);
+    // Both counts are far beyond a double; the exact decimal still tells them apart.
+    EXPECT_TRUE(std::isinf(full.guesses_log10));
+    const auto magnitude = [](const std::string& decimal) {
+        const auto e = decimal.find('e');
+        return static_cast<long>(e) + std::stol(decimal.substr(e + 1));
+    };
+    EXPECT_GT(magnitude(full.guesses_decimal), magnitude(shorter.guesses_decimal));
     EXPECT_EQ(full.score, 4);
 }
 

@@ -1,5 +1,7 @@
 #include "zxcvbn/Zxcvbn.h"
 
+#include <cmath>
+
 #include "zxcvbn/Decimal.h"
 #include "zxcvbn/Feedback.h"
 #include "zxcvbn/Matching.h"
@@ -27,7 +29,9 @@ Result estimate(std::u32string_view password) {
     const auto best = detail::mostGuessableSequence(password, matches);
     Result r;
     r.guesses = detail::toDouble(best.guesses);
-    r.guesses_log10 = detail::log10Of(best.guesses);
+    // Past the range of a double the reference's logarithm is infinite as well; the exact
+    // count stays available in guesses_decimal.
+    r.guesses_log10 = std::isinf(r.guesses) ? r.guesses : detail::log10Of(best.guesses);
     r.guesses_decimal = detail::canonical(best.guesses);
     r.score = scoreFor(best.guesses);
     r.crack_seconds_offline_slow = detail::toDouble(best.guesses, -4);

@@ -9,7 +9,7 @@ namespace zxcvbn {
 
 struct Result {
     double guesses = 0;       // may be +inf only when the true count exceeds a double
-    double guesses_log10 = 0; // exact even when `guesses` overflows
+    double guesses_log10 = 0; // +inf together with `guesses`, as the reference reports it
     int score = 0;            // 0..4
     // Crack time for offline slow hashing (1e4 guesses per second): guesses / 1e4.
     double crack_seconds_offline_slow = 0;
