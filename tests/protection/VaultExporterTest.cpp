@@ -123,16 +123,16 @@ const PeerDoc kPeerDocs[] = {
 class PeerDocuments : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        QJsonArray specs;
+        QJsonArray orders;
         for (const PeerDoc& d : kPeerDocs) {
-            QJsonObject spec{{"password", kPassword}, {"text", kText},
-                             {"kdf", d.kdf},          {"derive", d.derive},
-                             {"extra", d.extra},      {"noisy_base64", d.noisyBase64}};
+            QJsonObject order{{"password", kPassword}, {"text", kText},
+                              {"kdf", d.kdf},          {"derive", d.derive},
+                              {"extra", d.extra},      {"noisy_base64", d.noisyBase64}};
             if (!d.kdfParams.isNull())
-                spec.insert("kdf_params", d.kdfParams);
-            specs.append(spec);
+                order.insert("kdf_params", d.kdfParams);
+            orders.append(order);
         }
-        const QJsonArray docs = runPeer("write", specs).toArray();
+        const QJsonArray docs = runPeer("write", orders).toArray();
         for (const auto& doc : docs)
             s_docs.append(doc.toString());
     }

@@ -2,7 +2,7 @@
 """Independent writer and reader of vault documents and Fernet tokens, built on Debian's
 python3-cryptography and python3-argon2, for the interoperability tests.
 
-  vault_peer.py write   < [spec, ...]          -> [document, ...]
+  vault_peer.py write   < [order, ...]          -> [document, ...]
   vault_peer.py read    < {"document", "password"} -> {"text", "canonical"}
   vault_peer.py fernet  < {"key", "decrypt": [token...], "encrypt": [text...]}
                                                -> {"plain": [...], "tokens": [...], "timestamps": [...]}
@@ -31,20 +31,20 @@ def derive(password, salt, derive_spec):
     return kdf.derive(password.encode())
 
 
-def write(spec):
+def write(order):
     salt = os.urandom(16)
     nonce = os.urandom(12)
-    key = derive(spec["password"], salt, spec["derive"])
-    plaintext = spec["text"].encode("latin-1" if spec.get("raw_text_latin1") else "utf-8")
+    key = derive(order["password"], salt, order["derive"])
+    plaintext = order["text"].encode("latin-1" if order.get("raw_text_latin1") else "utf-8")
     ciphertext = AESGCM(key).encrypt(nonce, plaintext, None)
-    doc = {"kdf": spec["kdf"]}
-    if "kdf_params" in spec:
-        doc["kdf_params"] = spec["kdf_params"]
+    doc = {"kdf": order["kdf"]}
+    if "kdf_params" in order:
+        doc["kdf_params"] = order["kdf_params"]
     doc["salt"] = base64.b64encode(salt).decode()
     doc["nonce"] = base64.b64encode(nonce).decode()
     doc["ciphertext"] = base64.b64encode(ciphertext).decode()
-    doc.update(spec.get("extra", {}))
-    if spec.get("noisy_base64"):
+    doc.update(order.get("extra", {}))
+    if order.get("noisy_base64"):
         # Characters outside the alphabet, which readers skip.
         for member in ("salt", "nonce", "ciphertext"):
             value = doc[member]
@@ -60,10 +60,10 @@ def read(request):
     ciphertext = base64.b64decode(doc["ciphertext"])
     params = doc["kdf_params"]
     if doc["kdf"] == "argon2id":
-        spec = {"type": "argon2id", **params}
+        derivation = {"type": "argon2id", **params}
     else:
-        spec = {"type": "pbkdf2", **params}
-    key = derive(request["password"], salt, spec)
+        derivation = {"type": "pbkdf2", **params}
+    key = derive(request["password"], salt, derivation)
     text = AESGCM(key).decrypt(nonce, ciphertext, None).decode("utf-8")
     return {"text": text, "canonical": json.dumps(doc) == document}
 
@@ -83,7 +83,7 @@ def main():
     request = json.load(sys.stdin)
     command = sys.argv[1]
     if command == "write":
-        result = [write(spec) for spec in request]
+        result = [write(order) for order in request]
     elif command == "read":
         result = read(request)
     else:
