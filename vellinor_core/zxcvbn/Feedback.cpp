@@ -9,20 +9,6 @@
 namespace zxcvbn::detail {
 namespace {
 
-bool hasAsciiUpper(std::u32string_view s) {
-    for (char32_t c : s)
-        if (isAsciiUpper(c))
-            return true;
-    return false;
-}
-
-bool hasAsciiLower(std::u32string_view s) {
-    for (char32_t c : s)
-        if (isAsciiLower(c))
-            return true;
-    return false;
-}
-
 Feedback dictionaryFeedback(const Match& m, bool soleMatch, std::u32string_view token) {
     Feedback f;
     const std::string_view name = data::dictionary_names[m.dictionary];

@@ -77,20 +77,6 @@ PyNum sumOfChoices(int64_t total, int64_t upTo) {
     return sum;
 }
 
-bool hasAsciiUpper(std::u32string_view s) {
-    for (char32_t c : s)
-        if (isAsciiUpper(c))
-            return true;
-    return false;
-}
-
-bool hasAsciiLower(std::u32string_view s) {
-    for (char32_t c : s)
-        if (isAsciiLower(c))
-            return true;
-    return false;
-}
-
 // ^[^A-Z]+[A-Z]$ (the final $ also matching before a trailing newline)
 bool endsUpper(std::u32string_view s) {
     auto full = [](std::u32string_view t) {

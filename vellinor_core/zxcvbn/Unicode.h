@@ -21,5 +21,17 @@ inline bool isAsciiUpper(char32_t c) {
 inline bool isAsciiLower(char32_t c) {
     return c >= U'a' && c <= U'z';
 }
+inline bool hasAsciiUpper(std::u32string_view s) {
+    for (char32_t c : s)
+        if (isAsciiUpper(c))
+            return true;
+    return false;
+}
+inline bool hasAsciiLower(std::u32string_view s) {
+    for (char32_t c : s)
+        if (isAsciiLower(c))
+            return true;
+    return false;
+}
 
 } // namespace zxcvbn::detail
