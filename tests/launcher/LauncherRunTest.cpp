@@ -24,6 +24,10 @@ using namespace launcher_test;
 
 namespace {
 
+// The probe's "ready" on a line of its own: its echo of the arguments ("arg\t2\t--ready")
+// comes earlier, before its signal handlers are in place.
+const std::string kReadyLine = "\nready\n";
+
 std::string realPath(const std::string& path) {
     char resolved[PATH_MAX];
     return realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
@@ -336,7 +340,7 @@ TEST_P(SignalToLauncherTest, ChildEndingWithinTheGraceIsNotKilled) {
     LaunchOptions o = options();
     o.args = {"--trap", "--ready", "--sleep", "400", "--exit", "5"};
     RunningLauncher running(ONEFILE_entries, o);
-    ASSERT_TRUE(running.waitForOutput("ready\n"));
+    ASSERT_TRUE(running.waitForOutput(kReadyLine));
     kill(running.pid(), GetParam().signalNumber);
     LaunchResult r = running.finish();
     EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -357,8 +361,8 @@ TEST_F(LauncherRunTest, ChildIgnoringTheGraceIsKilledAfterFiveSeconds) {
     o.args = {"--trap", "--ready", "--sleep", "30000"};
     RunningLauncher once(ONEFILE_entries, o);
     RunningLauncher twice(ONEFILE_entries, o);
-    ASSERT_TRUE(once.waitForOutput("ready\n"));
-    ASSERT_TRUE(twice.waitForOutput("ready\n"));
+    ASSERT_TRUE(once.waitForOutput(kReadyLine));
+    ASSERT_TRUE(twice.waitForOutput(kReadyLine));
     const double signalled = monotonicSeconds();
     kill(once.pid(), SIGTERM);
     kill(twice.pid(), SIGTERM);
@@ -385,7 +389,7 @@ TEST_F(LauncherRunTest, InterruptToTheProcessGroupReachesTheChild) {
     o.ownProcessGroup = true;
     o.args = {"--trap-exit", "7", "--ready", "--sleep", "30000"};
     RunningLauncher running(ONEFILE_entries, o);
-    ASSERT_TRUE(running.waitForOutput("ready\n"));
+    ASSERT_TRUE(running.waitForOutput(kReadyLine));
     kill(-running.pid(), SIGINT);
     LaunchResult r = running.finish();
     EXPECT_EQ(r.fields("signal"), std::vector<std::string>{"2"});
