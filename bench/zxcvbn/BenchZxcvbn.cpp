@@ -2,7 +2,8 @@
 // tools/zxcvbn/bench_passwords.py, which also times the reference on the same ones).
 //
 // Each benchmark rates every password of a category; per password the fastest of the
-// iterations counts, and the counters report the median and the worst of those.
+// iterations counts, and the counters report the median and the worst of those, and the
+// worst first rating.
 #include "zxcvbn/Zxcvbn.h"
 
 #include <benchmark/benchmark.h>
@@ -60,6 +61,8 @@ const std::map<std::string, std::vector<std::u32string>>& passwords() {
 void rateCategory(benchmark::State& state, const std::string& category) {
     const auto& list = passwords().at(category);
     std::vector<double> best(list.size(), 1e300);
+    std::vector<double> first(list.size(), 0);
+    bool firstRound = true;
     for (auto _ : state) {
         for (std::size_t k = 0; k < list.size(); ++k) {
             const auto start = std::chrono::steady_clock::now();
@@ -68,13 +71,18 @@ void rateCategory(benchmark::State& state, const std::string& category) {
             const std::chrono::duration<double, std::milli> took =
                 std::chrono::steady_clock::now() - start;
             best[k] = std::min(best[k], took.count());
+            if (firstRound)
+                first[k] = took.count();
         }
+        firstRound = false;
     }
     std::vector<double> sorted = best;
     std::sort(sorted.begin(), sorted.end());
     state.counters["passwords"] = static_cast<double>(list.size());
     state.counters["median_ms"] = sorted[sorted.size() / 2];
     state.counters["worst_ms"] = sorted.back();
+    // the first rating of each password, before the allocator has memory at hand
+    state.counters["first_worst_ms"] = *std::max_element(first.begin(), first.end());
 }
 
 void registerAll() {
@@ -82,7 +90,7 @@ void registerAll() {
         auto* b = benchmark::RegisterBenchmark(
             ("zxcvbn/" + category).c_str(),
             [category = category](benchmark::State& s) { rateCategory(s, category); });
-        b->Unit(benchmark::kMillisecond)->Iterations(list.size() > 50 ? 5 : 1);
+        b->Unit(benchmark::kMillisecond)->Iterations(list.size() > 50 ? 5 : 3);
     }
 }
 

@@ -41,6 +41,20 @@ def adversarial(rng):
     out.append(("unicode", "".join(chr(rng.choice([rng.randrange(0x400, 0x450), rng.randrange(0x4e00, 0x9fff),
                                                   rng.randrange(0xc0, 0x17f), 0x130])) for _ in range(n))))
     out.append(("random_pool", "".join(rng.choice(POOL) for _ in range(n))))
+    tail = "".join(rng.choice(POOL) for _ in range(12))
+    out.append(("run_with_tail", "a" * (n - len(tail)) + tail))
+    out.append(("two_runs", "a" * (n // 2) + "b" * (n // 2)))
+    runs = ""
+    while len(runs) < n:
+        unit = "".join(rng.choice(POOL) for _ in range(rng.randint(1, 4)))
+        runs += unit * rng.randint(8, 80)
+    out.append(("unit_runs", runs[:n]))
+    word_runs = ""
+    while len(word_runs) < n:
+        word_runs += rng.choice(words[:200]) * rng.randint(2, 10)
+    out.append(("word_runs", word_runs[:n]))
+    out.append(("alphabet", ("abcdefghijklmnopqrstuvwxyz" * n)[:n]))
+    out.append(("one_word", ("password" * n)[:n]))
     return out
 
 

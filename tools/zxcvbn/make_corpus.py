@@ -12,10 +12,11 @@ suggestions are joined with " | ".  Passwords on which the reference raises are
 left out.
 
 With --long it writes long structured inputs instead (150-600 characters: word
-chains, dates, digit runs, keyboard walks, repeats, l33t chains), skipping those the
-reference does not finish within --timeout seconds.
+chains, dates, digit runs, keyboard walks, repeats, l33t chains; --kinds runs gives
+150-320 characters made of a few long runs), skipping those the reference does not
+finish within --timeout seconds.
 
-Usage: /usr/bin/python3 make_corpus.py OUTPUT [--seed N] [--long COUNT [--timeout S]]
+Usage: /usr/bin/python3 make_corpus.py OUTPUT [--seed N] [--long COUNT [--timeout S] [--kinds K,...]]
 """
 import argparse
 import random
@@ -269,14 +270,14 @@ def generate(rng):
         out.append(s[:rng.randrange(60, 129)])
     return out
 
-def generate_long(rng, count):
+def generate_long(rng, count, only=None):
     """Long structured inputs, the kinds on which the optimal-sequence search works hardest."""
     words = FREQUENCY_LISTS['english_wikipedia'][:3000]
-    kinds = ["words", "l33t_words", "dates", "dates_nosep", "digits", "keyboard", "repeat",
-             "mixed"]
+    kinds = only or ["words", "l33t_words", "dates", "dates_nosep", "digits", "keyboard",
+                     "repeat", "mixed"]
     for n in range(count):
         kind = kinds[n % len(kinds)]
-        length = rng.randint(150, 600)
+        length = rng.randint(150, 320) if kind == "runs" else rng.randint(150, 600)
         out = ""
         while len(out) < length:
             if kind == "words":
@@ -295,6 +296,19 @@ def generate_long(rng, count):
                 unit = rng.choice(["a", "ab", "abc", "1", "12", "qwe", "x"]) if rng.random() < 0.7 \
                     else rng.choice(words)
                 out += unit * rng.randint(1, 60)
+            elif kind == "runs":
+                # a few long runs of one unit each: a small final estimate after a long
+                # search, with only short sequences worth keeping
+                unit = rng.choice([
+                    rng.choice(POOL),
+                    "".join(rng.choice(POOL) for _ in range(rng.randint(2, 4))),
+                    rng.choice(words),
+                    random_date(rng),
+                    keyboard_walk(rng, rng.choice(list(ADJACENCY_GRAPHS)), rng.randint(3, 6)),
+                ])
+                out += unit * rng.randint(8, 80)
+                if rng.random() < 0.3:
+                    out += "".join(rng.choice(POOL) for _ in range(rng.randint(1, 6)))
             else:
                 out += piece(rng)
         yield out[:length]
@@ -314,6 +328,7 @@ def main():
     ap.add_argument("--seed", type=int, default=20261215)
     ap.add_argument("--long", type=int, default=0, metavar="COUNT")
     ap.add_argument("--timeout", type=int, default=20)
+    ap.add_argument("--kinds", help="comma-separated kinds of long inputs (default: all but runs)")
     args = ap.parse_args()
     signal.signal(signal.SIGALRM, _on_alarm)
     rng = random.Random(args.seed)
@@ -322,7 +337,8 @@ def main():
     with open(args.output, "w", encoding="utf-8") as f:
         f.write("# zxcvbn reference results (python3-zxcvbn %s), seed %d\n" % (
             getattr(zxcvbn, "__version__", "4.4"), args.seed))
-        source = generate_long(rng, args.long) if args.long else generate(rng)
+        source = (generate_long(rng, args.long, args.kinds.split(",") if args.kinds else None)
+                  if args.long else generate(rng))
         for pw in source:
             if pw in seen:
                 continue

@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <iterator>
+#include <numeric>
 #include <optional>
+#include <type_traits>
 #include <unordered_map>
 
 namespace zxcvbn::detail {
@@ -17,10 +20,34 @@ namespace {
 
 using Matches = std::vector<Match>;
 
+// Long inputs have tens of thousands of matches; they are moved around as plain memory.
+static_assert(std::is_trivially_copyable_v<Match>);
+
+// Stable sort by (i, j). Long inputs have tens of thousands of matches: the order is
+// worked out on small keys and applied in place, so no second array of matches is made.
 void sortByIJ(Matches& ms) {
-    std::stable_sort(ms.begin(), ms.end(), [](const Match& a, const Match& b) {
-        return a.i != b.i ? a.i < b.i : a.j < b.j;
-    });
+    std::vector<uint64_t> keys(ms.size());
+    for (std::size_t k = 0; k < ms.size(); ++k)
+        keys[k] = (static_cast<uint64_t>(static_cast<uint32_t>(ms[k].i)) << 32) |
+                  static_cast<uint32_t>(ms[k].j);
+    std::vector<uint32_t> from(ms.size()); // position -> index of the match that goes there
+    std::iota(from.begin(), from.end(), 0u);
+    std::stable_sort(from.begin(), from.end(),
+                     [&](uint32_t a, uint32_t b) { return keys[a] < keys[b]; });
+    for (std::size_t start = 0; start < from.size(); ++start) {
+        if (from[start] == start)
+            continue;
+        Match held = std::move(ms[start]);
+        std::size_t at = start;
+        while (from[at] != start) {
+            const std::size_t next = from[at];
+            ms[at] = std::move(ms[next]);
+            from[at] = static_cast<uint32_t>(at);
+            at = next;
+        }
+        ms[at] = std::move(held);
+        from[at] = static_cast<uint32_t>(at);
+    }
 }
 
 // ---------------------------------------------------------------- dictionaries
@@ -70,12 +97,11 @@ void reverseDictionaryMatch(std::u32string_view password, Matches& out) {
     const int n = static_cast<int>(password.size());
     std::u32string reversed(password.rbegin(), password.rend());
     const std::u32string lowered = lowerCase(reversed);
-    Matches found;
+    // Appended as found: the final sort by (i, j) keeps the order of equal spans, which
+    // is already the dictionaries' order.
     walkWords(lowered, n, [&](int i, int j, uint32_t w) {
-        addDictionaryMatches(found, n - 1 - j, n - 1 - i, w, true);
+        addDictionaryMatches(out, n - 1 - j, n - 1 - i, w, true);
     });
-    sortByIJ(found);
-    out.insert(out.end(), found.begin(), found.end());
 }
 
 // ---------------------------------------------------------------- l33t
@@ -178,7 +204,7 @@ private:
             for (std::size_t w = 0; w < bits.size(); ++w)
                 bits[w] &= mask[w];
         }
-        std::vector<std::vector<std::pair<char32_t, char32_t>>> seen;
+        std::vector<L33tPairs> seen;
         for (std::size_t w = 0; w < bits.size(); ++w) {
             uint64_t word64 = bits[w];
             while (word64) {
@@ -214,13 +240,11 @@ private:
         return ch;
     }
 
-    static std::vector<std::pair<char32_t, char32_t>> subsetInToken(const L33tSub& sub,
-                                                                    std::u32string_view token) {
-        std::vector<std::pair<char32_t, char32_t>> out;
+    static L33tPairs subsetInToken(const L33tSub& sub, std::u32string_view token) {
+        L33tPairs out;
         for (uint8_t ci : sub.order) {
-            const char32_t c = l33tChar(ci);
-            if (token.find(c) != std::u32string_view::npos)
-                out.emplace_back(c, l33tLetter(sub.letterOf[ci]));
+            if (token.find(l33tChar(ci)) != std::u32string_view::npos)
+                out.add(ci, sub.letterOf[ci]);
         }
         return out;
     }
@@ -335,7 +359,8 @@ void spatialMatch(std::u32string_view password, Matches& out) {
     for (int g = 0; g < 4; ++g)
         spatialMatchGraph(password, g, found);
     sortByIJ(found);
-    out.insert(out.end(), found.begin(), found.end());
+    out.insert(out.end(), std::make_move_iterator(found.begin()),
+               std::make_move_iterator(found.end()));
 }
 
 // ---------------------------------------------------------------- repeat
@@ -449,7 +474,7 @@ void repeatMatch(std::u32string_view password, Matches& out) {
         m.i = found->start;
         m.j = found->start + length - 1;
         m.baseLength = unit;
-        m.baseGuesses = toBig(analysis.guesses);
+        m.baseGuesses = analysis.guesses;
         m.repeatCount = static_cast<double>(length) / static_cast<double>(unit);
         out.push_back(std::move(m));
         last = m.j + 1;
@@ -712,13 +737,15 @@ void dateMatch(std::u32string_view p, Matches& out) {
             kept.push_back(std::move(m));
     }
     sortByIJ(kept);
-    out.insert(out.end(), kept.begin(), kept.end());
+    out.insert(out.end(), std::make_move_iterator(kept.begin()),
+               std::make_move_iterator(kept.end()));
 }
 
 } // namespace
 
 std::vector<Match> omnimatch(std::u32string_view password) {
     Matches all;
+    all.reserve(password.size() * 4);
     dictionaryMatch(password, all);
     reverseDictionaryMatch(password, all);
     l33tMatch(password, all);

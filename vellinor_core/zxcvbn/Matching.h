@@ -1,6 +1,11 @@
 #pragma once
 
 #include "zxcvbn/Decimal.h"
+#include "zxcvbn/L33tSubs.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include <memory>
 #include <string>
@@ -11,6 +16,30 @@
 namespace zxcvbn::detail {
 
 enum class Pattern { Dictionary, Spatial, Repeat, Sequence, Regex, Date, Bruteforce };
+
+// The substitutions of a l33t match (l33t character -> letter) in map order, held
+// inline so that matches copy as plain memory: each pair is coded as
+// characterIndex * kL33tLetters + letterIndex (see L33tSubs.h).
+class L33tPairs {
+public:
+    void add(int charIndex, int letterIndex) {
+        m_code[m_count++] = static_cast<uint8_t>(charIndex * kL33tLetters + letterIndex);
+    }
+    std::size_t size() const { return m_count; }
+    bool empty() const { return m_count == 0; }
+    // (l33t character, letter)
+    std::pair<char32_t, char32_t> operator[](std::size_t k) const {
+        return {l33tChar(m_code[k] / kL33tLetters), l33tLetter(m_code[k] % kL33tLetters)};
+    }
+    bool operator==(const L33tPairs& o) const {
+        return m_count == o.m_count &&
+               std::equal(m_code.begin(), m_code.begin() + m_count, o.m_code.begin());
+    }
+
+private:
+    std::array<uint8_t, kL33tChars> m_code{};
+    uint8_t m_count = 0;
+};
 
 // One candidate pattern over password[i..j] (inclusive, code point indices).
 struct Match {
@@ -23,7 +52,7 @@ struct Match {
     int dictionary = 0;
     bool reversed = false;
     bool l33t = false;
-    std::vector<std::pair<char32_t, char32_t>> sub; // l33t character -> letter, in map order
+    L33tPairs sub;
 
     // spatial
     int graph = 0;
@@ -32,7 +61,7 @@ struct Match {
 
     // repeat
     int baseLength = 0;
-    BigDecimal baseGuesses;
+    Dec28 baseGuesses; // the base's own estimate
     double repeatCount = 0;
 
     // sequence

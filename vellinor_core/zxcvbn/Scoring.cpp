@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <queue>
 
 namespace zxcvbn::detail {
@@ -105,7 +106,8 @@ PyNum l33tVariations(const Match& m, std::u32string_view token) {
         return PyNum::integer(1);
     PyNum variations = PyNum::integer(1);
     const std::u32string chars = lowerCase(token);
-    for (const auto& [subbed, unsubbed] : m.sub) {
+    for (std::size_t k = 0; k < m.sub.size(); ++k) {
+        const auto [subbed, unsubbed] = m.sub[k];
         int64_t s = 0, u = 0;
         for (char32_t c : chars) {
             s += c == subbed;
@@ -240,8 +242,7 @@ Guesses matchGuesses(const Match& m, std::u32string_view password) {
                                365 * (m.hasSeparator ? 4 : 1));
         break;
     case Pattern::Repeat: {
-        const Dec28 product =
-            mulRound(BigDecimal::fromDouble(m.repeatCount), round28(m.baseGuesses));
+        const Dec28 product = mulRound(BigDecimal::fromDouble(m.repeatCount), m.baseGuesses);
         Guesses g;
         if (compare(product, Dec28::fromUInt(static_cast<uint64_t>(minGuesses))) < 0)
             g.exact = BigDecimal::fromUInt(static_cast<uint64_t>(minGuesses));
@@ -269,13 +270,12 @@ struct Entry {
     int match = -1; // index into the matches, -1 for bruteforce
     int bi = 0;     // bruteforce span
     int bj = 0;
-    bool exactPi = false; // l == 1: the product is the match's exact guesses
-    BigDecimal piExact;
+    // l == 1: the product is the single element's exact guesses (owned by the search);
+    // extending multiplies that exact value. `pi` is then its rounded value.
+    const BigDecimal* piExact = nullptr;
     Dec28 pi;
-    double log10Pi = 0; // log10(round28(pi)), for quick rejection
-    // for extending by bruteforce: round28(pi) and round28((l+1)! * round28(pi))
-    bool cached = false;
-    Dec28 rounded;
+    double log10Pi = 0; // log10(pi), for quick rejection
+    // for extending by bruteforce: round28((l+1)! * pi)
     Dec28 extended;
     double log10Extended = 0;
 };
@@ -351,7 +351,7 @@ class Search {
 public:
     Search(std::u32string_view password, const std::vector<Match>& matches)
         : m_password(password), m_matches(matches), m_n(static_cast<int>(password.size())),
-          m_optimal(password.size()), m_guesses(matches.size()),
+          m_optimal(password.size()), m_guesses(matches.size()), m_wholeStretch(password.size()),
           m_haveGuesses(matches.size(), false), m_log10Guesses(matches.size(), 0) {}
 
     SequenceResult run() {
@@ -368,6 +368,17 @@ public:
                 return m_matches[static_cast<std::size_t>(a)].i <
                        m_matches[static_cast<std::size_t>(b)].i;
             });
+
+        const Bounds bounds = estimateBounds(byJ);
+        if (bounds.beyondDouble) {
+            // Past 10^312.3 the count, its logarithm and the crack time all overflow a
+            // double (the score is 4 and there is no feedback), so the exact search
+            // would change nothing that is reported.
+            result.guesses = Dec28::inf();
+            result.sequence = bounds.sequence;
+            return result;
+        }
+        m_maxLength = bounds.maxLength;
 
         for (int k = 0; k < m_n; ++k) {
             for (int mi : byJ[static_cast<std::size_t>(k)]) {
@@ -386,6 +397,159 @@ public:
     }
 
 private:
+    struct Bounds {
+        bool beyondDouble = false;
+        int maxLength = std::numeric_limits<int>::max();
+        std::vector<Match> sequence; // a cheapest cover, when beyondDouble
+    };
+
+    // One cheap cover of the password: at each position the least sum of log10(guesses)
+    // + perMatch over the matches and bruteforce stretches ending there.
+    struct Cover {
+        double cost = 0;
+        std::vector<int> start; // per end position: start of the last element
+        std::vector<int> match; // per end position: its match, -1 for bruteforce
+    };
+
+    Cover cheapestCover(const std::vector<std::vector<int>>& byJ, double perMatch) {
+        const double log11 = std::log10(11.0);
+        Cover c;
+        const auto n = static_cast<std::size_t>(m_n);
+        std::vector<double> d(n);
+        c.start.assign(n, 0);
+        c.match.assign(n, -1);
+        auto before = [&](int i) { return i == 0 ? 0.0 : d[static_cast<std::size_t>(i - 1)]; };
+        double stretchBase = HUGE_VAL; // least before(i) - i over the stretch starts i < k
+        int stretchStart = 0;
+        for (int k = 0; k < m_n; ++k) {
+            const auto at = static_cast<std::size_t>(k);
+            // a stretch of one character costs 11 guesses, of more 10^length
+            d[at] = before(k) + log11 + perMatch;
+            c.start[at] = k;
+            if (k >= 1) {
+                if (before(k - 1) - (k - 1) < stretchBase) {
+                    stretchBase = before(k - 1) - (k - 1);
+                    stretchStart = k - 1;
+                }
+                const double viaStretch = stretchBase + (k + 1) + perMatch;
+                if (viaStretch < d[at]) {
+                    d[at] = viaStretch;
+                    c.start[at] = stretchStart;
+                }
+            }
+            for (int mi : byJ[at]) {
+                const Match& m = m_matches[static_cast<std::size_t>(mi)];
+                guessesOf(mi);
+                const double cost =
+                    before(m.i) + m_log10Guesses[static_cast<std::size_t>(mi)] + perMatch;
+                if (cost < d[at]) {
+                    d[at] = cost;
+                    c.start[at] = m.i;
+                    c.match[at] = mi;
+                }
+            }
+        }
+        c.cost = d[n - 1];
+        return c;
+    }
+
+    // An upper bound (log10) on the search's answer from one cover: the search keeps,
+    // after the r-th element of the cover, a sequence of at most r matches with
+    // g <= X_r, where X_1 = G_1 + 1 and X_r = r * X_{r-1} * G_r + 10000^(r-1).
+    double upperBoundOf(const Cover& c) const {
+        struct Element {
+            double log10Guesses;
+            bool stretch;
+        };
+        std::vector<Element> elements; // from the end backwards
+        for (int k = m_n - 1; k >= 0;) {
+            const auto at = static_cast<std::size_t>(k);
+            const int i = c.start[at];
+            const int mi = c.match[at];
+            const double g = mi >= 0  ? m_log10Guesses[static_cast<std::size_t>(mi)]
+                             : k == i ? std::log10(11.0)
+                                      : static_cast<double>(k - i + 1);
+            if (mi < 0 && !elements.empty() && elements.back().stretch) {
+                // two stretches in a row make one: 10^a * 10^b (or less than 11 * 11)
+                elements.back().log10Guesses =
+                    std::ceil(elements.back().log10Guesses) + (k - i + 1);
+            } else {
+                elements.push_back({g, mi < 0});
+            }
+            k = i - 1;
+        }
+        auto logAdd = [](double a, double b) {
+            const double hi = std::max(a, b), lo = std::min(a, b);
+            return hi + std::log10(1 + std::pow(10.0, lo - hi));
+        };
+        double x = 0;
+        int r = 0;
+        for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+            ++r;
+            x = r == 1 ? logAdd(it->log10Guesses, 0)
+                       : logAdd(std::log10(static_cast<double>(r)) + x + it->log10Guesses,
+                                4.0 * (r - 1));
+        }
+        return x + 1e-9 * (r + 1); // above any rounding of the exact arithmetic
+    }
+
+    // max over t of (perMatch * t - log10(t!)): with it, a cover's cost minus this is a
+    // lower bound of log10(l! * product) for every sequence.
+    static double factorialSlack(double perMatch) {
+        double best = 0, value = 0;
+        for (int t = 1; std::log10(static_cast<double>(t)) < perMatch; ++t) {
+            value += perMatch - std::log10(static_cast<double>(t));
+            best = std::max(best, value);
+        }
+        return best;
+    }
+
+    // Bounds that spare the exact search most of its work on long inputs:
+    // - a lower bound: when even it lies past what a double holds after dividing by
+    //   10^4, every reported figure is infinite;
+    // - an upper bound U: a sequence of l matches has g >= 10000^(l-1), so none longer
+    //   than 1 + log10(U) / 4 can be part of the answer, nor change one that is (the
+    //   check against competitors looks at shorter sequences only).
+    Bounds estimateBounds(const std::vector<std::vector<int>>& byJ) {
+        constexpr double kBeyondDouble = 312.3; // log10(DBL_MAX * 10^4), rounded up
+        Bounds b;
+        double upper = m_n >= 2 ? static_cast<double>(m_n) + 1e-9 : HUGE_VAL;
+        double lower = 0;
+        for (double perMatch : {0.0, 0.5, 1.0, 1.5, 2.0, 2.5, 3.0}) {
+            const Cover c = cheapestCover(byJ, perMatch);
+            lower = std::max(lower, c.cost - factorialSlack(perMatch));
+            upper = std::min(upper, upperBoundOf(c));
+            if (perMatch == 0.0)
+                b.sequence = coverSequence(c);
+        }
+        if (lower > kBeyondDouble)
+            b.beyondDouble = true;
+        else
+            b.sequence.clear();
+        if (upper < 4.0 * (std::numeric_limits<int>::max() / 8))
+            b.maxLength = static_cast<int>(std::floor(upper / 4.0)) + 1;
+        return b;
+    }
+
+    std::vector<Match> coverSequence(const Cover& c) {
+        std::vector<Match> reversedSeq;
+        for (int k = m_n - 1; k >= 0;) {
+            const auto at = static_cast<std::size_t>(k);
+            Match m;
+            if (c.match[at] >= 0) {
+                m = m_matches[static_cast<std::size_t>(c.match[at])];
+                m.guessesLog10 = guessesOf(c.match[at]).log10;
+            } else {
+                m.pattern = Pattern::Bruteforce;
+                m.i = c.start[at];
+                m.j = k;
+            }
+            k = c.start[at] - 1;
+            reversedSeq.push_back(std::move(m));
+        }
+        return {reversedSeq.rbegin(), reversedSeq.rend()};
+    }
+
     const Guesses& guessesOf(int mi) {
         if (!m_haveGuesses[static_cast<std::size_t>(mi)]) {
             auto& g = m_guesses[static_cast<std::size_t>(mi)];
@@ -440,8 +604,7 @@ private:
             return;
         candidate.l = l;
         candidate.g = g;
-        candidate.log10Pi =
-            candidate.exactPi ? log10Of(round28(candidate.piExact)) : log10Of(candidate.pi);
+        candidate.log10Pi = log10Of(candidate.pi);
         if (pos.byLength.size() <= static_cast<std::size_t>(l))
             pos.byLength.resize(static_cast<std::size_t>(l) + 1, -1);
         int& slot = pos.byLength[static_cast<std::size_t>(l)];
@@ -473,6 +636,8 @@ private:
 
     void update(int k, int l, const BigDecimal& guesses, double log10Guesses, const Entry* prev,
                 int matchIndex, int bi, int bj) {
+        if (l > m_maxLength)
+            return;
         if (l > 1 && beaten(k, l, log10Factorial(l) + log10Guesses + prev->log10Pi))
             return; // g >= l! * guesses * pi (up to rounding): no better than what is there
         Entry candidate;
@@ -481,12 +646,12 @@ private:
         candidate.bj = bj;
         Dec28 product;
         if (l == 1) {
-            candidate.exactPi = true;
-            candidate.piExact = guesses;
+            candidate.piExact = &guesses;
             product = round28(guesses);
+            candidate.pi = product;
         } else {
             candidate.pi =
-                prev->exactPi ? mulRound(guesses, prev->piExact) : mulRound(guesses, prev->pi);
+                prev->piExact ? mulRound(guesses, *prev->piExact) : mulRound(guesses, prev->pi);
             product = mulRound(factorial(l), candidate.pi);
         }
         const Dec28 g = addPow10Round(product, 4 * static_cast<int64_t>(l - 1));
@@ -500,7 +665,9 @@ private:
     }
 
     void bruteforceUpdate(int k) {
-        update(k, 1, bruteforceGuesses(0, k), static_cast<double>(k + 1), nullptr, -1, 0, k);
+        m_wholeStretch[static_cast<std::size_t>(k)] = bruteforceGuesses(0, k);
+        update(k, 1, m_wholeStretch[static_cast<std::size_t>(k)], static_cast<double>(k + 1),
+               nullptr, -1, 0, k);
         // Stretches of two or more characters after the sequences ending at p <= k - 2,
         // in the order of the full loop (by p, then by the order of the entries).  Per
         // sequence length only the entries that can still come near the best of that
@@ -550,16 +717,17 @@ private:
                 candidate.match = -1;
                 candidate.bi = next.p + 1;
                 candidate.bj = k;
-                candidate.pi = shifted(e.rounded, len);
+                candidate.pi = shifted(e.pi, len);
                 offer(k, e.l + 1, g, std::move(candidate));
             }
             pushNext(next.level, next.at + 1);
         }
         // One-character stretch after the sequences ending at k - 1.
+        static const BigDecimal oneCharacter = bruteforceGuesses(k, k);
         if (k >= 1) {
             for (Entry& e : m_optimal[static_cast<std::size_t>(k - 1)].entries) {
                 if (e.match >= 0)
-                    update(k, e.l + 1, bruteforceGuesses(k, k), std::log10(11.0), &e, -1, k, k);
+                    update(k, e.l + 1, oneCharacter, std::log10(11.0), &e, -1, k, k);
             }
             indexForExtension(k - 1);
         }
@@ -574,8 +742,9 @@ private:
             Entry& e = entries[idx];
             if (e.match < 0)
                 continue; // never two bruteforce stretches in a row
-            e.rounded = e.exactPi ? round28(e.piExact) : e.pi;
-            e.extended = mulRound(factorial(e.l + 1), e.rounded);
+            if (e.l >= m_maxLength)
+                continue; // a longer sequence cannot be recorded
+            e.extended = mulRound(factorial(e.l + 1), e.pi);
             e.log10Extended = log10Of(e.extended);
             if (m_extensions.size() <= static_cast<std::size_t>(e.l))
                 m_extensions.resize(static_cast<std::size_t>(e.l) + 1);
@@ -629,11 +798,13 @@ private:
     int m_n;
     std::vector<Position> m_optimal;
     std::vector<Guesses> m_guesses;
+    std::vector<BigDecimal> m_wholeStretch; // per end position: guesses of a stretch from 0
     std::vector<bool> m_haveGuesses;
     std::vector<double> m_log10Guesses;
     std::vector<double> m_log10Factorials;
     // per sequence length: (log10 key, (position, entry index)) of extendable entries
     std::vector<ExtensionList> m_extensions;
+    int m_maxLength = std::numeric_limits<int>::max();
 };
 
 } // namespace

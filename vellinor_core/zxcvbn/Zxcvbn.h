@@ -15,7 +15,9 @@ struct Result {
     double crack_seconds_offline_slow = 0;
     std::string warning;                  // feedback warning, empty when none
     std::vector<std::string> suggestions; // feedback suggestions
-    // The exact guess count as "<digits>e<exponent>" (28 significant digits at most).
+    // The exact guess count as "<digits>e<exponent>" (28 significant digits at most), or
+    // "inf" for counts known to lie past 10^312.3, where even the crack time overflows a
+    // double and every reported figure is infinite.
     std::string guesses_decimal;
 };
 
