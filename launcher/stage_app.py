@@ -8,7 +8,9 @@ The stage directory receives:
   qt.conf                   makes Qt look for its plug-ins and libraries below this
                             directory instead of a system Qt
   lib/                      the closure of shared libraries of the application and of the
-                            plug-ins, minus what must come from the host (see HOST_LIBRARIES)
+                            plug-ins, minus what must come from the host (see HOST_LIBRARIES);
+                            ICU's data library holds only what the application can reach
+                            (see icu_data.py)
   plugins/<kind>/           the Qt plug-ins in use
   ui/, resources/           copied from the build directory
 Every ELF file is stripped. The stage is rebuilt only when an input changed.
@@ -147,6 +149,9 @@ def shipped_files(build_dir):
     return files
 
 
+ICU_DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "icu_data.py")
+
+
 def is_elf(path):
     with open(path, "rb") as f:
         return f.read(4) == b"\x7fELF"
@@ -204,7 +209,7 @@ def main():
         closure.setdefault(name, path)
     bundled = {name: path for name, path in closure.items() if name not in HOST_LIBRARIES}
 
-    inputs = [args.app, __file__] + plugin_paths + list(bundled.values())
+    inputs = [args.app, __file__, ICU_DATA] + plugin_paths + list(bundled.values())
     inputs += [path for _, path in resources]
     stamp = os.path.join(args.stage + ".stamp")
     current = signature(inputs, json.dumps([plugins, sorted(bundled)]))
@@ -221,7 +226,15 @@ def main():
     install_elf(args.app, os.path.join(args.stage, "vellinor.bin"), "$ORIGIN/lib")
     for name, path in sorted(bundled.items()):
         check_no_runpath(path)
-        install_elf(path, os.path.join(args.stage, "lib", name))
+        destination = os.path.join(args.stage, "lib", name)
+        if name.startswith("libicudata.so") and shutil.which("icupkg"):
+            # ICU's data reduced to what the application can reach (see icu_data.py)
+            subprocess.run([sys.executable, ICU_DATA, path, destination], check=True)
+            continue
+        if name.startswith("libicudata.so"):
+            print("stage_app: icupkg (icu-devtools) not found; ICU's data goes in whole",
+                  file=sys.stderr)
+        install_elf(path, destination)
     for plugin, path in zip(plugins, plugin_paths):
         check_no_runpath(path)
         destination = os.path.join(args.stage, "plugins", plugin)

@@ -6,7 +6,9 @@
 1. payload size: the stream carried by <build>/vellinor
 2. unpacking: <build>/bench/launcher_unpack_bench (the real tree, a trivial program in
    front) against `cp -r` of the same tree to the same file system, and against
-   `cp -r` plus `rm -r`, since the launcher also removes what it unpacked
+   `cp -r` plus `rm -r`, since the launcher also removes what it unpacked; and the
+   unpacking alone, from the launch to the start of the trivial program (it prints
+   its CLOCK_MONOTONIC start time)
 3. --help end to end: <build>/vellinor --help against `cp -r` of the tree plus the
    copied vellinor.bin --help
 4. stress: runs of <build>/vellinor --help, a share of them interrupted by SIGINT (to
@@ -46,6 +48,13 @@ def timed(command, env=None, **kwargs):
     after = resource.getrusage(resource.RUSAGE_CHILDREN)
     cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
     return Cost(wall, cpu)
+
+
+def timed_unpack(command, env):
+    """Wall time from the launch to the start of the trivial program it unpacked."""
+    start = time.monotonic()
+    out = subprocess.run(command, env=env, check=True, stdout=subprocess.PIPE).stdout
+    return float(out.decode().split()[0]) - start
 
 
 def median(costs):
@@ -100,8 +109,10 @@ def main():
 
     copy = os.path.join(work, "copy")
     launcher_times, cp_times, cp_rm_times, help_times, baseline_times = [], [], [], [], []
+    unpack_times = []
     for _ in range(args.rounds):
         launcher_times.append(timed([unpack_bench], env=env))
+        unpack_times.append(timed_unpack([unpack_bench], env))
         t_cp = timed(["cp", "-r", stage, copy])
         t_rm = timed(["rm", "-r", copy])
         cp_times.append(t_cp)
@@ -121,6 +132,9 @@ def main():
     print(f"cp -r + rm -r: {show(m_cp_rm)}")
     print(f"ratio launcher / (cp -r + rm -r): {ratio(m_launch, m_cp_rm)}")
     print(f"ratio launcher / cp -r: {ratio(m_launch, m_cp)}")
+    m_unpack = statistics.median(unpack_times)
+    print(f"unpacking alone (launch to the unpacked program's start): {m_unpack * 1000:.1f} ms "
+          f"wall; ratio to cp -r {m_unpack / m_cp.wall:.2f} (wall)")
     m_help = median(help_times)
     m_base = median(baseline_times)
     print(f"--help end to end: {show(m_help)}")
