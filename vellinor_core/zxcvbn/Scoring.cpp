@@ -300,9 +300,14 @@ struct Position {
     }
 };
 
-// Margin for decisions taken on logarithms: far above their rounding error (~1e-12)
-// and far below any real difference that matters.
-constexpr double kLogMargin = 1e-9;
+// Margin for decisions taken on logarithms: far above their rounding error (the logs
+// of products are carried along as sums, each off by ~1e-12 at most) and far below
+// any real difference that matters.
+constexpr double kLogMargin = 1e-7;
+
+// Below this many orders of magnitude under a product, 10000^(l-1) leaves the log of
+// the sum unchanged (it lies beyond the 28 digits kept).
+constexpr double kNegligibleOrders = 30;
 
 // Entries of one sequence length that a bruteforce stretch may extend, in the order
 // of their positions, with block minima of their keys for skipping ahead.
@@ -596,7 +601,8 @@ private:
 
     // Rejects the candidate if a sequence of at most l matches over the same prefix
     // does at least as well; otherwise records it.
-    void offer(int k, int l, const Dec28& g, Entry&& candidate) {
+    // `gLog` is log10(g) and the candidate's log10Pi is set, both up to rounding.
+    void offer(int k, int l, const Dec28& g, double gLog, Entry&& candidate) {
         auto& pos = m_optimal[static_cast<std::size_t>(k)];
         double unused = 0;
         const Dec28* b = pos.best(l, &unused);
@@ -604,7 +610,13 @@ private:
             return;
         candidate.l = l;
         candidate.g = g;
-        candidate.log10Pi = log10Of(candidate.pi);
+        if (pos.byLength.empty() && m_maxLength <= kReservedLengths) {
+            const auto most = static_cast<std::size_t>(std::min(m_maxLength, k + 1)) + 1;
+            pos.entries.reserve(most);
+            pos.byLength.reserve(most);
+            pos.bestUpTo.reserve(most);
+            pos.bestUpToLog10.reserve(most);
+        }
         if (pos.byLength.size() <= static_cast<std::size_t>(l))
             pos.byLength.resize(static_cast<std::size_t>(l) + 1, -1);
         int& slot = pos.byLength[static_cast<std::size_t>(l)];
@@ -623,7 +635,6 @@ private:
             pos.bestUpTo.push_back(pos.bestUpTo.back());
             pos.bestUpToLog10.push_back(pos.bestUpToLog10.back());
         }
-        const double gLog = log10Of(g);
         // the least g up to L does not grow with L: stop at the first that stays
         for (std::size_t L = static_cast<std::size_t>(l); L < pos.bestUpTo.size(); ++L) {
             Dec28& cur = pos.bestUpTo[L];
@@ -649,13 +660,20 @@ private:
             candidate.piExact = &guesses;
             product = round28(guesses);
             candidate.pi = product;
+            candidate.log10Pi = log10Of(product);
         } else {
             candidate.pi =
                 prev->piExact ? mulRound(guesses, *prev->piExact) : mulRound(guesses, prev->pi);
+            candidate.log10Pi = prev->log10Pi + log10Guesses;
             product = mulRound(factorial(l), candidate.pi);
         }
-        const Dec28 g = addPow10Round(product, 4 * static_cast<int64_t>(l - 1));
-        offer(k, l, g, std::move(candidate));
+        const int64_t additive = 4 * static_cast<int64_t>(l - 1);
+        const Dec28 g = addPow10Round(product, additive);
+        const double productLog = log10Factorial(l) + candidate.log10Pi;
+        const double gLog = static_cast<double>(additive) < productLog - kNegligibleOrders
+                                ? productLog
+                                : log10Of(g);
+        offer(k, l, g, gLog, std::move(candidate));
     }
 
     void updateWithMatch(int mi, int l, const Entry* prev) {
@@ -680,14 +698,7 @@ private:
             *limit = best - static_cast<double>(k) + kLogMargin;
             return true;
         };
-        struct Next {
-            int p;
-            int idx;
-            std::size_t level;
-            std::size_t at;
-            bool operator>(const Next& o) const { return p != o.p ? p > o.p : idx > o.idx; }
-        };
-        std::priority_queue<Next, std::vector<Next>, std::greater<>> queue;
+        auto& queue = m_queue;
         auto pushNext = [&](std::size_t l, std::size_t from) {
             double limit = 0;
             if (!limitFor(l, &limit))
@@ -712,18 +723,24 @@ private:
             if (!beaten(k, e.l + 1, e.log10Extended + len)) {
                 // 10^len * pi only shifts the digits of the entry's rounded products.
                 const Dec28 lower = shifted(e.extended, len);
-                const Dec28 g = addPow10Round(lower, 4 * static_cast<int64_t>(e.l));
+                const int64_t additive = 4 * static_cast<int64_t>(e.l);
+                const Dec28 g = addPow10Round(lower, additive);
+                const double lowerLog = e.log10Extended + len;
                 Entry candidate;
                 candidate.match = -1;
                 candidate.bi = next.p + 1;
                 candidate.bj = k;
                 candidate.pi = shifted(e.pi, len);
-                offer(k, e.l + 1, g, std::move(candidate));
+                candidate.log10Pi = e.log10Pi + len;
+                offer(k, e.l + 1, g,
+                      static_cast<double>(additive) < lowerLog - kNegligibleOrders ? lowerLog
+                                                                                  : log10Of(g),
+                      std::move(candidate));
             }
             pushNext(next.level, next.at + 1);
         }
         // One-character stretch after the sequences ending at k - 1.
-        static const BigDecimal oneCharacter = bruteforceGuesses(k, k);
+        static const BigDecimal oneCharacter = bruteforceGuesses(0, 0);
         if (k >= 1) {
             for (Entry& e : m_optimal[static_cast<std::size_t>(k - 1)].entries) {
                 if (e.match >= 0)
@@ -745,7 +762,7 @@ private:
             if (e.l >= m_maxLength)
                 continue; // a longer sequence cannot be recorded
             e.extended = mulRound(factorial(e.l + 1), e.pi);
-            e.log10Extended = log10Of(e.extended);
+            e.log10Extended = log10Factorial(e.l + 1) + e.log10Pi;
             if (m_extensions.size() <= static_cast<std::size_t>(e.l))
                 m_extensions.resize(static_cast<std::size_t>(e.l) + 1);
             m_extensions[static_cast<std::size_t>(e.l)].append(p, static_cast<int>(idx),
@@ -805,6 +822,17 @@ private:
     // per sequence length: (log10 key, (position, entry index)) of extendable entries
     std::vector<ExtensionList> m_extensions;
     int m_maxLength = std::numeric_limits<int>::max();
+    // Positions hold room for every length up to the cap when it is this small.
+    static constexpr int kReservedLengths = 256;
+    // the entries still to extend by a stretch, during one bruteforce update
+    struct Next {
+        int p;
+        int idx;
+        std::size_t level;
+        std::size_t at;
+        bool operator>(const Next& o) const { return p != o.p ? p > o.p : idx > o.idx; }
+    };
+    std::priority_queue<Next, std::vector<Next>, std::greater<>> m_queue;
 };
 
 } // namespace
