@@ -266,37 +266,41 @@ Guesses matchGuesses(const Match& m, std::u32string_view password) {
 
 struct Entry {
     int l = 0;
-    Dec28 g;
-    int match = -1; // index into the matches, -1 for bruteforce
-    int bi = 0;     // bruteforce span
-    int bj = 0;
+    int match = -1; // index into the matches, -1 for a bruteforce stretch
+    int bi = 0;     // start of the stretch (its end is the entry's position)
+    // A sequence already past the search's upper bound has its values only as
+    // logarithms: it can no longer be part of the answer, and only decides which
+    // lengths get recorded first. Its exact values follow from its last element and
+    // the (final) entry it extends; they are worked out when a near tie needs them.
+    bool approximate = false;
+    bool hasExtended = false; // `extended` is set
+    double gLog = 0;
+    double log10Pi = 0;
+    double log10Extended = 0; // log10((l+1)! * pi)
     // l == 1: the product is the single element's exact guesses (owned by the search);
     // extending multiplies that exact value. `pi` is then its rounded value.
     const BigDecimal* piExact = nullptr;
+    Dec28 g;
     Dec28 pi;
-    double log10Pi = 0; // log10(pi), for quick rejection
-    // for extending by bruteforce: round28((l+1)! * pi)
-    Dec28 extended;
-    double log10Extended = 0;
+    Dec28 extended; // round28((l+1)! * pi), for extending by bruteforce
 };
 
 // The sequences found for one prefix of the password.
 struct Position {
-    std::vector<Entry> entries;  // in the order their lengths were first recorded
-    std::vector<int> byLength;   // length -> index in entries, -1 if none
-    std::vector<Dec28> bestUpTo; // length L -> least g among lengths <= L (index 0: none)
+    std::vector<Entry> entries; // in the order their lengths were first recorded
+    std::vector<int> byLength;  // length -> index in entries, -1 if none
+    std::vector<int> bestUpTo;  // length L -> entry with the least g among lengths <= L
     std::vector<double> bestUpToLog10;
 
-    // Least g among the sequences of at most `l` matches, or nullptr.
-    const Dec28* best(int l, double* log10) const {
+    // The entry with the least g among the sequences of at most `l` matches, or -1.
+    int best(int l) const {
         if (bestUpTo.size() <= 1)
-            return nullptr;
-        const std::size_t at =
-            std::min<std::size_t>(static_cast<std::size_t>(l), bestUpTo.size() - 1);
-        if (bestUpTo[at].coef == 0 && !bestUpTo[at].infinite)
-            return nullptr;
-        *log10 = bestUpToLog10[at];
-        return &bestUpTo[at];
+            return -1;
+        return bestUpTo[std::min<std::size_t>(static_cast<std::size_t>(l), bestUpTo.size() - 1)];
+    }
+    double bestLog10(int l) const {
+        return bestUpToLog10[std::min<std::size_t>(static_cast<std::size_t>(l),
+                                                   bestUpTo.size() - 1)];
     }
 };
 
@@ -304,6 +308,10 @@ struct Position {
 // of products are carried along as sums, each off by ~1e-12 at most) and far below
 // any real difference that matters.
 constexpr double kLogMargin = 1e-7;
+
+// How far (in log10) past the upper bound a sequence must lie to be handled by its
+// logarithms only: well beyond the error of logarithms carried along as sums.
+constexpr double kDeadMargin = 1e-6;
 
 // Below this many orders of magnitude under a product, 10000^(l-1) leaves the log of
 // the sum unchanged (it lies beyond the 28 digits kept).
@@ -384,13 +392,14 @@ public:
             return result;
         }
         m_maxLength = bounds.maxLength;
+        m_deadLog = bounds.upper + kDeadMargin;
 
         for (int k = 0; k < m_n; ++k) {
             for (int mi : byJ[static_cast<std::size_t>(k)]) {
                 const Match& m = m_matches[static_cast<std::size_t>(mi)];
                 if (m.i > 0) {
-                    const auto& prev = m_optimal[static_cast<std::size_t>(m.i - 1)].entries;
-                    for (const Entry& e : prev)
+                    auto& prev = m_optimal[static_cast<std::size_t>(m.i - 1)].entries;
+                    for (Entry& e : prev)
                         updateWithMatch(mi, e.l + 1, &e);
                 } else {
                     updateWithMatch(mi, 1, nullptr);
@@ -405,6 +414,7 @@ private:
     struct Bounds {
         bool beyondDouble = false;
         int maxLength = std::numeric_limits<int>::max();
+        double upper = HUGE_VAL;     // log10 of the upper bound
         std::vector<Match> sequence; // a cheapest cover, when beyondDouble
     };
 
@@ -518,7 +528,8 @@ private:
     Bounds estimateBounds(const std::vector<std::vector<int>>& byJ) {
         constexpr double kBeyondDouble = 312.3; // log10(DBL_MAX * 10^4), rounded up
         Bounds b;
-        double upper = m_n >= 2 ? static_cast<double>(m_n) + 1e-9 : HUGE_VAL;
+        // the whole password as one stretch: 10^n + 1
+        double upper = m_n >= 2 ? logOfSum(static_cast<double>(m_n), 0) + 1e-9 : HUGE_VAL;
         double lower = 0;
         for (double perMatch : {0.0, 0.5, 1.0, 1.5, 2.0, 2.5, 3.0}) {
             const Cover c = cheapestCover(byJ, perMatch);
@@ -527,6 +538,7 @@ private:
             if (perMatch == 0.0)
                 b.sequence = coverSequence(c);
         }
+        b.upper = upper;
         if (lower > kBeyondDouble)
             b.beyondDouble = true;
         else
@@ -594,22 +606,74 @@ private:
     // True when a sequence of at most l matches over the prefix does at least as well
     // as g (whose log10 is at least `log10Lower`): then g cannot be recorded.
     bool beaten(int k, int l, double log10Lower) const {
-        double best = 0;
-        const Dec28* b = m_optimal[static_cast<std::size_t>(k)].best(l, &best);
-        return b && log10Lower > best + kLogMargin;
+        const Position& pos = m_optimal[static_cast<std::size_t>(k)];
+        return pos.best(l) >= 0 && log10Lower > pos.bestLog10(l) + kLogMargin;
+    }
+
+    // log10(10^a + 10^b)
+    static double logOfSum(double a, double b) {
+        if (b < a - kNegligibleOrders)
+            return a;
+        const double hi = std::max(a, b), lo = std::min(a, b);
+        return hi + std::log10(1 + std::pow(10.0, lo - hi));
+    }
+
+    Entry& entryAt(int k, int l) {
+        Position& pos = m_optimal[static_cast<std::size_t>(k)];
+        return pos.entries[static_cast<std::size_t>(pos.byLength[static_cast<std::size_t>(l)])];
+    }
+
+    // Works out the exact values of an approximate entry ending at k, the way the
+    // exact search computes them.
+    void materialize(int k, Entry& e) {
+        if (!e.approximate)
+            return;
+        const BigDecimal* guesses = nullptr;
+        BigDecimal stretch;
+        int before = 0;
+        if (e.match >= 0) {
+            guesses = &guessesOf(e.match).exact;
+            before = m_matches[static_cast<std::size_t>(e.match)].i - 1;
+        } else if (e.l == 1) {
+            guesses = &m_wholeStretch[static_cast<std::size_t>(k)];
+        } else {
+            stretch = bruteforceGuesses(e.bi, k);
+            guesses = &stretch;
+            before = e.bi - 1;
+        }
+        if (e.l == 1) {
+            e.piExact = guesses;
+            e.pi = round28(*guesses);
+        } else {
+            Entry& prev = entryAt(before, e.l - 1);
+            materialize(before, prev);
+            e.pi = prev.piExact ? mulRound(*guesses, *prev.piExact) : mulRound(*guesses, prev.pi);
+        }
+        e.g = addPow10Round(mulRound(factorial(e.l), e.pi), 4 * static_cast<int64_t>(e.l - 1));
+        e.approximate = false;
+    }
+
+    // a.g < b.g, both ending at k; exact unless the logarithms tell.
+    bool less(int k, Entry& a, Entry& b) {
+        if (a.approximate || b.approximate) {
+            if (a.gLog < b.gLog - kLogMargin)
+                return true;
+            if (a.gLog > b.gLog + kLogMargin)
+                return false;
+            materialize(k, a);
+            materialize(k, b);
+        }
+        return a.g < b.g;
     }
 
     // Rejects the candidate if a sequence of at most l matches over the same prefix
     // does at least as well; otherwise records it.
-    // `gLog` is log10(g) and the candidate's log10Pi is set, both up to rounding.
-    void offer(int k, int l, const Dec28& g, double gLog, Entry&& candidate) {
+    void offer(int k, int l, Entry&& candidate) {
         auto& pos = m_optimal[static_cast<std::size_t>(k)];
-        double unused = 0;
-        const Dec28* b = pos.best(l, &unused);
-        if (b && *b <= g)
-            return;
         candidate.l = l;
-        candidate.g = g;
+        const int b = pos.best(l);
+        if (b >= 0 && !less(k, candidate, pos.entries[static_cast<std::size_t>(b)]))
+            return;
         if (pos.byLength.empty() && m_maxLength <= kReservedLengths) {
             const auto most = static_cast<std::size_t>(std::min(m_maxLength, k + 1)) + 1;
             pos.entries.reserve(most);
@@ -619,34 +683,35 @@ private:
         }
         if (pos.byLength.size() <= static_cast<std::size_t>(l))
             pos.byLength.resize(static_cast<std::size_t>(l) + 1, -1);
-        int& slot = pos.byLength[static_cast<std::size_t>(l)];
-        if (slot >= 0) {
-            pos.entries[static_cast<std::size_t>(slot)] = std::move(candidate);
-        } else {
+        int slot = pos.byLength[static_cast<std::size_t>(l)];
+        if (slot < 0) {
             slot = static_cast<int>(pos.entries.size());
-            pos.entries.push_back(std::move(candidate));
+            pos.byLength[static_cast<std::size_t>(l)] = slot;
+            pos.entries.emplace_back();
         }
-        // least g up to each length
+        // least g up to each length, compared with the values before this one replaces
+        // its length's; it does not grow with L: stop at the first that stays
         if (pos.bestUpTo.empty()) {
-            pos.bestUpTo.push_back(Dec28{});
+            pos.bestUpTo.push_back(-1);
             pos.bestUpToLog10.push_back(0);
         }
         while (pos.bestUpTo.size() <= static_cast<std::size_t>(l)) {
             pos.bestUpTo.push_back(pos.bestUpTo.back());
             pos.bestUpToLog10.push_back(pos.bestUpToLog10.back());
         }
-        // the least g up to L does not grow with L: stop at the first that stays
         for (std::size_t L = static_cast<std::size_t>(l); L < pos.bestUpTo.size(); ++L) {
-            Dec28& cur = pos.bestUpTo[L];
-            if (!(cur.coef == 0 && !cur.infinite) && !(g < cur))
+            const int cur = pos.bestUpTo[L];
+            if (cur >= 0 && cur != slot &&
+                !less(k, candidate, pos.entries[static_cast<std::size_t>(cur)]))
                 break;
-            cur = g;
-            pos.bestUpToLog10[L] = gLog;
+            pos.bestUpTo[L] = slot;
+            pos.bestUpToLog10[L] = candidate.gLog;
         }
+        pos.entries[static_cast<std::size_t>(slot)] = std::move(candidate);
     }
 
-    void update(int k, int l, const BigDecimal& guesses, double log10Guesses, const Entry* prev,
-                int matchIndex, int bi, int bj) {
+    void update(int k, int l, const BigDecimal& guesses, double log10Guesses, Entry* prev,
+                int matchIndex, int bi) {
         if (l > m_maxLength)
             return;
         if (l > 1 && beaten(k, l, log10Factorial(l) + log10Guesses + prev->log10Pi))
@@ -654,48 +719,57 @@ private:
         Entry candidate;
         candidate.match = matchIndex;
         candidate.bi = bi;
-        candidate.bj = bj;
+        const int64_t additive = 4 * static_cast<int64_t>(l - 1);
+        candidate.log10Pi = l == 1 ? log10Guesses : prev->log10Pi + log10Guesses;
+        const double productLog = log10Factorial(l) + candidate.log10Pi;
+        candidate.gLog = logOfSum(productLog, static_cast<double>(additive));
+        if (candidate.gLog > m_deadLog) {
+            candidate.approximate = true;
+            offer(k, l, std::move(candidate));
+            return;
+        }
         Dec28 product;
         if (l == 1) {
             candidate.piExact = &guesses;
             product = round28(guesses);
             candidate.pi = product;
-            candidate.log10Pi = log10Of(product);
         } else {
+            if (prev->approximate) {
+                const int before = matchIndex >= 0
+                                       ? m_matches[static_cast<std::size_t>(matchIndex)].i - 1
+                                       : bi - 1;
+                materialize(before, *prev);
+            }
             candidate.pi =
                 prev->piExact ? mulRound(guesses, *prev->piExact) : mulRound(guesses, prev->pi);
-            candidate.log10Pi = prev->log10Pi + log10Guesses;
             product = mulRound(factorial(l), candidate.pi);
         }
-        const int64_t additive = 4 * static_cast<int64_t>(l - 1);
-        const Dec28 g = addPow10Round(product, additive);
-        const double productLog = log10Factorial(l) + candidate.log10Pi;
-        const double gLog = static_cast<double>(additive) < productLog - kNegligibleOrders
-                                ? productLog
-                                : log10Of(g);
-        offer(k, l, g, gLog, std::move(candidate));
+        candidate.g = addPow10Round(product, additive);
+        if (static_cast<double>(additive) >= productLog - kNegligibleOrders)
+            candidate.gLog = log10Of(candidate.g);
+        offer(k, l, std::move(candidate));
     }
 
-    void updateWithMatch(int mi, int l, const Entry* prev) {
+    void updateWithMatch(int mi, int l, Entry* prev) {
         const Match& m = m_matches[static_cast<std::size_t>(mi)];
         const auto& g = guessesOf(mi);
-        update(m.j, l, g.exact, m_log10Guesses[static_cast<std::size_t>(mi)], prev, mi, 0, 0);
+        update(m.j, l, g.exact, m_log10Guesses[static_cast<std::size_t>(mi)], prev, mi, 0);
     }
 
     void bruteforceUpdate(int k) {
         m_wholeStretch[static_cast<std::size_t>(k)] = bruteforceGuesses(0, k);
         update(k, 1, m_wholeStretch[static_cast<std::size_t>(k)], static_cast<double>(k + 1),
-               nullptr, -1, 0, k);
+               nullptr, -1, 0);
         // Stretches of two or more characters after the sequences ending at p <= k - 2,
         // in the order of the full loop (by p, then by the order of the entries).  Per
         // sequence length only the entries that can still come near the best of that
         // length at k are visited; the others would be rejected and change nothing.
         // The bound only tightens while k is processed, so skipping ahead is safe.
         auto limitFor = [&](std::size_t l, double* limit) {
-            double best = 0;
-            if (!m_optimal[static_cast<std::size_t>(k)].best(static_cast<int>(l) + 1, &best))
+            const Position& pos = m_optimal[static_cast<std::size_t>(k)];
+            if (pos.best(static_cast<int>(l) + 1) < 0)
                 return false;
-            *limit = best - static_cast<double>(k) + kLogMargin;
+            *limit = pos.bestLog10(static_cast<int>(l) + 1) - static_cast<double>(k) + kLogMargin;
             return true;
         };
         auto& queue = m_queue;
@@ -721,21 +795,28 @@ private:
                            .entries[static_cast<std::size_t>(next.idx)];
             const int len = k - next.p;
             if (!beaten(k, e.l + 1, e.log10Extended + len)) {
-                // 10^len * pi only shifts the digits of the entry's rounded products.
-                const Dec28 lower = shifted(e.extended, len);
                 const int64_t additive = 4 * static_cast<int64_t>(e.l);
-                const Dec28 g = addPow10Round(lower, additive);
                 const double lowerLog = e.log10Extended + len;
                 Entry candidate;
                 candidate.match = -1;
                 candidate.bi = next.p + 1;
-                candidate.bj = k;
-                candidate.pi = shifted(e.pi, len);
                 candidate.log10Pi = e.log10Pi + len;
-                offer(k, e.l + 1, g,
-                      static_cast<double>(additive) < lowerLog - kNegligibleOrders ? lowerLog
-                                                                                  : log10Of(g),
-                      std::move(candidate));
+                candidate.gLog = logOfSum(lowerLog, static_cast<double>(additive));
+                if (candidate.gLog > m_deadLog) {
+                    candidate.approximate = true;
+                } else {
+                    if (!e.hasExtended) {
+                        materialize(next.p, e);
+                        e.extended = mulRound(factorial(e.l + 1), e.pi);
+                        e.hasExtended = true;
+                    }
+                    // 10^len * pi only shifts the digits of the entry's rounded products.
+                    candidate.g = addPow10Round(shifted(e.extended, len), additive);
+                    candidate.pi = shifted(e.pi, len);
+                    if (static_cast<double>(additive) >= lowerLog - kNegligibleOrders)
+                        candidate.gLog = log10Of(candidate.g);
+                }
+                offer(k, e.l + 1, std::move(candidate));
             }
             pushNext(next.level, next.at + 1);
         }
@@ -744,7 +825,7 @@ private:
         if (k >= 1) {
             for (Entry& e : m_optimal[static_cast<std::size_t>(k - 1)].entries) {
                 if (e.match >= 0)
-                    update(k, e.l + 1, oneCharacter, std::log10(11.0), &e, -1, k, k);
+                    update(k, e.l + 1, oneCharacter, std::log10(11.0), &e, -1, k);
             }
             indexForExtension(k - 1);
         }
@@ -761,8 +842,11 @@ private:
                 continue; // never two bruteforce stretches in a row
             if (e.l >= m_maxLength)
                 continue; // a longer sequence cannot be recorded
-            e.extended = mulRound(factorial(e.l + 1), e.pi);
             e.log10Extended = log10Factorial(e.l + 1) + e.log10Pi;
+            if (!e.approximate) {
+                e.extended = mulRound(factorial(e.l + 1), e.pi);
+                e.hasExtended = true;
+            }
             if (m_extensions.size() <= static_cast<std::size_t>(e.l))
                 m_extensions.resize(static_cast<std::size_t>(e.l) + 1);
             m_extensions[static_cast<std::size_t>(e.l)].append(p, static_cast<int>(idx),
@@ -772,9 +856,10 @@ private:
 
     SequenceResult unwind() {
         SequenceResult result;
-        const auto& last = m_optimal[static_cast<std::size_t>(m_n - 1)].entries;
+        auto& last = m_optimal[static_cast<std::size_t>(m_n - 1)].entries;
         const Entry* best = nullptr;
-        for (const Entry& e : last) {
+        for (Entry& e : last) {
+            materialize(m_n - 1, e);
             if (e.g.infinite)
                 continue;
             if (!best || e.g < best->g)
@@ -800,7 +885,7 @@ private:
             } else {
                 m.pattern = Pattern::Bruteforce;
                 m.i = e->bi;
-                m.j = e->bj;
+                m.j = k;
             }
             k = m.i - 1;
             --l;
@@ -822,6 +907,8 @@ private:
     // per sequence length: (log10 key, (position, entry index)) of extendable entries
     std::vector<ExtensionList> m_extensions;
     int m_maxLength = std::numeric_limits<int>::max();
+    // log10 above which a sequence is surely past the upper bound
+    double m_deadLog = HUGE_VAL;
     // Positions hold room for every length up to the cap when it is this small.
     static constexpr int kReservedLengths = 256;
     // the entries still to extend by a stretch, during one bruteforce update
