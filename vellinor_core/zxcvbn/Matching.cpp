@@ -745,7 +745,9 @@ void dateMatch(std::u32string_view p, Matches& out) {
 
 std::vector<Match> omnimatch(std::u32string_view password) {
     Matches all;
-    all.reserve(password.size() * 4);
+    // Runs of one letter reach a dozen dictionary matches per position; room that is
+    // never written costs no memory.
+    all.reserve(password.size() * 16);
     dictionaryMatch(password, all);
     reverseDictionaryMatch(password, all);
     l33tMatch(password, all);

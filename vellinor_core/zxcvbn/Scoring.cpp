@@ -264,25 +264,36 @@ Guesses matchGuesses(const Match& m, std::u32string_view password) {
 
 // ---------------------------------------------------------------- the search
 
-struct Entry {
-    int l = 0;
-    int match = -1; // index into the matches, -1 for a bruteforce stretch
-    int bi = 0;     // start of the stretch (its end is the entry's position)
-    // A sequence already past the search's upper bound has its values only as
-    // logarithms: it can no longer be part of the answer, and only decides which
-    // lengths get recorded first. Its exact values follow from its last element and
-    // the (final) entry it extends; they are worked out when a near tie needs them.
-    bool approximate = false;
-    bool hasExtended = false; // `extended` is set
-    double gLog = 0;
-    double log10Pi = 0;
-    double log10Extended = 0; // log10((l+1)! * pi)
+// The exact values of a recorded sequence.
+struct ExactValues {
     // l == 1: the product is the single element's exact guesses (owned by the search);
     // extending multiplies that exact value. `pi` is then its rounded value.
     const BigDecimal* piExact = nullptr;
     Dec28 g;
     Dec28 pi;
     Dec28 extended; // round28((l+1)! * pi), for extending by bruteforce
+    bool hasExtended = false;
+};
+
+// A recorded sequence. One already past the search's upper bound has its values only
+// as logarithms: it can no longer be part of the answer, and only decides which
+// lengths get recorded first. Its exact values follow from its last element and the
+// (final) entry it extends; they are worked out when a near tie needs them.
+struct Entry {
+    int l = 0;
+    int match = -1;  // index into the matches, -1 for a bruteforce stretch
+    int bi = 0;      // start of the stretch (its end is the entry's position)
+    int exact = -1;  // index of its exact values, -1 while it has none
+    double gLog = 0; // log10(g)
+    double log10Pi = 0;
+    double log10Extended = 0; // log10((l+1)! * pi)
+};
+
+// A sequence on its way to being recorded.
+struct Candidate {
+    Entry entry;
+    bool approximate = false;
+    ExactValues values; // unless approximate
 };
 
 // The sequences found for one prefix of the password.
@@ -365,7 +376,10 @@ public:
     Search(std::u32string_view password, const std::vector<Match>& matches)
         : m_password(password), m_matches(matches), m_n(static_cast<int>(password.size())),
           m_optimal(password.size()), m_guesses(matches.size()), m_wholeStretch(password.size()),
-          m_haveGuesses(matches.size(), false), m_log10Guesses(matches.size(), 0) {}
+          m_haveGuesses(matches.size(), false), m_log10Guesses(matches.size(), 0) {
+        // room that is never written costs no memory
+        m_exact.reserve(password.size() * 8);
+    }
 
     SequenceResult run() {
         SequenceResult result;
@@ -623,11 +637,10 @@ private:
         return pos.entries[static_cast<std::size_t>(pos.byLength[static_cast<std::size_t>(l)])];
     }
 
-    // Works out the exact values of an approximate entry ending at k, the way the
-    // exact search computes them.
-    void materialize(int k, Entry& e) {
-        if (!e.approximate)
-            return;
+    // The exact values of a sequence ending at k, the way the exact search computes
+    // them, from its last element and the entry it extends.
+    ExactValues computeExact(int k, const Entry& e) {
+        ExactValues v;
         const BigDecimal* guesses = nullptr;
         BigDecimal stretch;
         int before = 0;
@@ -642,35 +655,48 @@ private:
             before = e.bi - 1;
         }
         if (e.l == 1) {
-            e.piExact = guesses;
-            e.pi = round28(*guesses);
+            v.piExact = guesses;
+            v.pi = round28(*guesses);
         } else {
             Entry& prev = entryAt(before, e.l - 1);
-            materialize(before, prev);
-            e.pi = prev.piExact ? mulRound(*guesses, *prev.piExact) : mulRound(*guesses, prev.pi);
+            const ExactValues& p = exactOf(before, prev);
+            v.pi = p.piExact ? mulRound(*guesses, *p.piExact) : mulRound(*guesses, p.pi);
         }
-        e.g = addPow10Round(mulRound(factorial(e.l), e.pi), 4 * static_cast<int64_t>(e.l - 1));
-        e.approximate = false;
+        v.g = addPow10Round(mulRound(factorial(e.l), v.pi), 4 * static_cast<int64_t>(e.l - 1));
+        return v;
+    }
+
+    // The exact values of a recorded entry ending at k, worked out if need be. The
+    // reference holds until the next entry gets its values.
+    ExactValues& exactOf(int k, Entry& e) {
+        if (e.exact < 0) {
+            ExactValues v = computeExact(k, e);
+            e.exact = static_cast<int>(m_exact.size());
+            m_exact.push_back(std::move(v));
+        }
+        return m_exact[static_cast<std::size_t>(e.exact)];
     }
 
     // a.g < b.g, both ending at k; exact unless the logarithms tell.
-    bool less(int k, Entry& a, Entry& b) {
-        if (a.approximate || b.approximate) {
-            if (a.gLog < b.gLog - kLogMargin)
+    bool less(int k, Candidate& a, Entry& b) {
+        if (a.approximate || b.exact < 0) {
+            if (a.entry.gLog < b.gLog - kLogMargin)
                 return true;
-            if (a.gLog > b.gLog + kLogMargin)
+            if (a.entry.gLog > b.gLog + kLogMargin)
                 return false;
-            materialize(k, a);
-            materialize(k, b);
+            if (a.approximate) {
+                a.values = computeExact(k, a.entry);
+                a.approximate = false;
+            }
         }
-        return a.g < b.g;
+        return a.values.g < exactOf(k, b).g;
     }
 
     // Rejects the candidate if a sequence of at most l matches over the same prefix
     // does at least as well; otherwise records it.
-    void offer(int k, int l, Entry&& candidate) {
+    void offer(int k, int l, Candidate&& candidate) {
         auto& pos = m_optimal[static_cast<std::size_t>(k)];
-        candidate.l = l;
+        candidate.entry.l = l;
         const int b = pos.best(l);
         if (b >= 0 && !less(k, candidate, pos.entries[static_cast<std::size_t>(b)]))
             return;
@@ -705,9 +731,20 @@ private:
                 !less(k, candidate, pos.entries[static_cast<std::size_t>(cur)]))
                 break;
             pos.bestUpTo[L] = slot;
-            pos.bestUpToLog10[L] = candidate.gLog;
+            pos.bestUpToLog10[L] = candidate.entry.gLog;
         }
-        pos.entries[static_cast<std::size_t>(slot)] = std::move(candidate);
+        Entry& stored = pos.entries[static_cast<std::size_t>(slot)];
+        int exact = stored.exact; // the values it replaces are not needed any more
+        if (candidate.approximate) {
+            exact = -1;
+        } else if (exact >= 0) {
+            m_exact[static_cast<std::size_t>(exact)] = std::move(candidate.values);
+        } else {
+            exact = static_cast<int>(m_exact.size());
+            m_exact.push_back(std::move(candidate.values));
+        }
+        stored = candidate.entry;
+        stored.exact = exact;
     }
 
     void update(int k, int l, const BigDecimal& guesses, double log10Guesses, Entry* prev,
@@ -716,38 +753,34 @@ private:
             return;
         if (l > 1 && beaten(k, l, log10Factorial(l) + log10Guesses + prev->log10Pi))
             return; // g >= l! * guesses * pi (up to rounding): no better than what is there
-        Entry candidate;
-        candidate.match = matchIndex;
-        candidate.bi = bi;
+        Candidate c;
+        c.entry.match = matchIndex;
+        c.entry.bi = bi;
         const int64_t additive = 4 * static_cast<int64_t>(l - 1);
-        candidate.log10Pi = l == 1 ? log10Guesses : prev->log10Pi + log10Guesses;
-        const double productLog = log10Factorial(l) + candidate.log10Pi;
-        candidate.gLog = logOfSum(productLog, static_cast<double>(additive));
-        if (candidate.gLog > m_deadLog) {
-            candidate.approximate = true;
-            offer(k, l, std::move(candidate));
+        c.entry.log10Pi = l == 1 ? log10Guesses : prev->log10Pi + log10Guesses;
+        const double productLog = log10Factorial(l) + c.entry.log10Pi;
+        c.entry.gLog = logOfSum(productLog, static_cast<double>(additive));
+        if (c.entry.gLog > m_deadLog) {
+            c.approximate = true;
+            offer(k, l, std::move(c));
             return;
         }
         Dec28 product;
         if (l == 1) {
-            candidate.piExact = &guesses;
+            c.values.piExact = &guesses;
             product = round28(guesses);
-            candidate.pi = product;
+            c.values.pi = product;
         } else {
-            if (prev->approximate) {
-                const int before = matchIndex >= 0
-                                       ? m_matches[static_cast<std::size_t>(matchIndex)].i - 1
-                                       : bi - 1;
-                materialize(before, *prev);
-            }
-            candidate.pi =
-                prev->piExact ? mulRound(guesses, *prev->piExact) : mulRound(guesses, prev->pi);
-            product = mulRound(factorial(l), candidate.pi);
+            const int before =
+                matchIndex >= 0 ? m_matches[static_cast<std::size_t>(matchIndex)].i - 1 : bi - 1;
+            const ExactValues& p = exactOf(before, *prev);
+            c.values.pi = p.piExact ? mulRound(guesses, *p.piExact) : mulRound(guesses, p.pi);
+            product = mulRound(factorial(l), c.values.pi);
         }
-        candidate.g = addPow10Round(product, additive);
+        c.values.g = addPow10Round(product, additive);
         if (static_cast<double>(additive) >= productLog - kNegligibleOrders)
-            candidate.gLog = log10Of(candidate.g);
-        offer(k, l, std::move(candidate));
+            c.entry.gLog = log10Of(c.values.g);
+        offer(k, l, std::move(c));
     }
 
     void updateWithMatch(int mi, int l, Entry* prev) {
@@ -797,26 +830,26 @@ private:
             if (!beaten(k, e.l + 1, e.log10Extended + len)) {
                 const int64_t additive = 4 * static_cast<int64_t>(e.l);
                 const double lowerLog = e.log10Extended + len;
-                Entry candidate;
-                candidate.match = -1;
-                candidate.bi = next.p + 1;
-                candidate.log10Pi = e.log10Pi + len;
-                candidate.gLog = logOfSum(lowerLog, static_cast<double>(additive));
-                if (candidate.gLog > m_deadLog) {
-                    candidate.approximate = true;
+                Candidate c;
+                c.entry.match = -1;
+                c.entry.bi = next.p + 1;
+                c.entry.log10Pi = e.log10Pi + len;
+                c.entry.gLog = logOfSum(lowerLog, static_cast<double>(additive));
+                if (c.entry.gLog > m_deadLog) {
+                    c.approximate = true;
                 } else {
-                    if (!e.hasExtended) {
-                        materialize(next.p, e);
-                        e.extended = mulRound(factorial(e.l + 1), e.pi);
-                        e.hasExtended = true;
+                    ExactValues& v = exactOf(next.p, e);
+                    if (!v.hasExtended) {
+                        v.extended = mulRound(factorial(e.l + 1), v.pi);
+                        v.hasExtended = true;
                     }
                     // 10^len * pi only shifts the digits of the entry's rounded products.
-                    candidate.g = addPow10Round(shifted(e.extended, len), additive);
-                    candidate.pi = shifted(e.pi, len);
+                    c.values.g = addPow10Round(shifted(v.extended, len), additive);
+                    c.values.pi = shifted(v.pi, len);
                     if (static_cast<double>(additive) >= lowerLog - kNegligibleOrders)
-                        candidate.gLog = log10Of(candidate.g);
+                        c.entry.gLog = log10Of(c.values.g);
                 }
-                offer(k, e.l + 1, std::move(candidate));
+                offer(k, e.l + 1, std::move(c));
             }
             pushNext(next.level, next.at + 1);
         }
@@ -843,10 +876,6 @@ private:
             if (e.l >= m_maxLength)
                 continue; // a longer sequence cannot be recorded
             e.log10Extended = log10Factorial(e.l + 1) + e.log10Pi;
-            if (!e.approximate) {
-                e.extended = mulRound(factorial(e.l + 1), e.pi);
-                e.hasExtended = true;
-            }
             if (m_extensions.size() <= static_cast<std::size_t>(e.l))
                 m_extensions.resize(static_cast<std::size_t>(e.l) + 1);
             m_extensions[static_cast<std::size_t>(e.l)].append(p, static_cast<int>(idx),
@@ -859,15 +888,15 @@ private:
         auto& last = m_optimal[static_cast<std::size_t>(m_n - 1)].entries;
         const Entry* best = nullptr;
         for (Entry& e : last) {
-            materialize(m_n - 1, e);
-            if (e.g.infinite)
+            const Dec28 g = exactOf(m_n - 1, e).g;
+            if (g.infinite)
                 continue;
-            if (!best || e.g < best->g)
+            if (!best || g < m_exact[static_cast<std::size_t>(best->exact)].g)
                 best = &e;
         }
         if (!best)
             best = &last.front();
-        result.guesses = best->g;
+        result.guesses = m_exact[static_cast<std::size_t>(best->exact)].g;
         int k = m_n - 1;
         int l = best->l;
         std::vector<Match> reversedSeq;
@@ -900,6 +929,7 @@ private:
     int m_n;
     std::vector<Position> m_optimal;
     std::vector<Guesses> m_guesses;
+    std::vector<ExactValues> m_exact;       // of the entries that have them
     std::vector<BigDecimal> m_wholeStretch; // per end position: guesses of a stretch from 0
     std::vector<bool> m_haveGuesses;
     std::vector<double> m_log10Guesses;
