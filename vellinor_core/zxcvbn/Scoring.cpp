@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <queue>
 
 namespace zxcvbn::detail {
@@ -289,11 +290,10 @@ struct Entry {
     double log10Extended = 0; // log10((l+1)! * pi)
 };
 
-// A sequence on its way to being recorded.
+// A sequence on its way to being recorded; without values while approximate.
 struct Candidate {
     Entry entry;
-    bool approximate = false;
-    ExactValues values; // unless approximate
+    std::optional<ExactValues> values;
 };
 
 // The sequences found for one prefix of the password.
@@ -329,14 +329,17 @@ constexpr double kDeadMargin = 1e-6;
 constexpr double kNegligibleOrders = 30;
 
 // Entries of one sequence length that a bruteforce stretch may extend, in the order
-// of their positions, with block minima of their keys for skipping ahead.
+// of their positions, with minima of their keys over blocks and over blocks of blocks
+// for skipping ahead.
 struct ExtensionList {
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
     static constexpr std::size_t kBlock = 32;
+    static constexpr std::size_t kSuperBlock = kBlock * 32;
     std::vector<int> position;
     std::vector<int> index;
     std::vector<double> key;
     std::vector<double> blockMin;
+    std::vector<double> superBlockMin;
 
     bool empty() const { return key.empty(); }
     double minKey() const { return m_min; }
@@ -346,6 +349,10 @@ struct ExtensionList {
             blockMin.push_back(k);
         else
             blockMin.back() = std::min(blockMin.back(), k);
+        if (key.size() % kSuperBlock == 0)
+            superBlockMin.push_back(k);
+        else
+            superBlockMin.back() = std::min(superBlockMin.back(), k);
         position.push_back(p);
         index.push_back(idx);
         key.push_back(k);
@@ -356,6 +363,10 @@ struct ExtensionList {
     std::size_t firstAtMost(std::size_t from, double limit) const {
         std::size_t i = from;
         while (i < key.size()) {
+            if (i % kSuperBlock == 0 && superBlockMin[i / kSuperBlock] > limit) {
+                i += kSuperBlock;
+                continue;
+            }
             if (i % kBlock == 0 && blockMin[i / kBlock] > limit) {
                 i += kBlock;
                 continue;
@@ -679,17 +690,15 @@ private:
 
     // a.g < b.g, both ending at k; exact unless the logarithms tell.
     bool less(int k, Candidate& a, Entry& b) {
-        if (a.approximate || b.exact < 0) {
+        if (!a.values || b.exact < 0) {
             if (a.entry.gLog < b.gLog - kLogMargin)
                 return true;
             if (a.entry.gLog > b.gLog + kLogMargin)
                 return false;
-            if (a.approximate) {
+            if (!a.values)
                 a.values = computeExact(k, a.entry);
-                a.approximate = false;
-            }
         }
-        return a.values.g < exactOf(k, b).g;
+        return a.values->g < exactOf(k, b).g;
     }
 
     // Rejects the candidate if a sequence of at most l matches over the same prefix
@@ -735,13 +744,13 @@ private:
         }
         Entry& stored = pos.entries[static_cast<std::size_t>(slot)];
         int exact = stored.exact; // the values it replaces are not needed any more
-        if (candidate.approximate) {
+        if (!candidate.values) {
             exact = -1;
         } else if (exact >= 0) {
-            m_exact[static_cast<std::size_t>(exact)] = std::move(candidate.values);
+            m_exact[static_cast<std::size_t>(exact)] = *candidate.values;
         } else {
             exact = static_cast<int>(m_exact.size());
-            m_exact.push_back(std::move(candidate.values));
+            m_exact.push_back(*candidate.values);
         }
         stored = candidate.entry;
         stored.exact = exact;
@@ -761,25 +770,25 @@ private:
         const double productLog = log10Factorial(l) + c.entry.log10Pi;
         c.entry.gLog = logOfSum(productLog, static_cast<double>(additive));
         if (c.entry.gLog > m_deadLog) {
-            c.approximate = true;
             offer(k, l, std::move(c));
             return;
         }
+        ExactValues& v = c.values.emplace();
         Dec28 product;
         if (l == 1) {
-            c.values.piExact = &guesses;
+            v.piExact = &guesses;
             product = round28(guesses);
-            c.values.pi = product;
+            v.pi = product;
         } else {
             const int before =
                 matchIndex >= 0 ? m_matches[static_cast<std::size_t>(matchIndex)].i - 1 : bi - 1;
             const ExactValues& p = exactOf(before, *prev);
-            c.values.pi = p.piExact ? mulRound(guesses, *p.piExact) : mulRound(guesses, p.pi);
-            product = mulRound(factorial(l), c.values.pi);
+            v.pi = p.piExact ? mulRound(guesses, *p.piExact) : mulRound(guesses, p.pi);
+            product = mulRound(factorial(l), v.pi);
         }
-        c.values.g = addPow10Round(product, additive);
+        v.g = addPow10Round(product, additive);
         if (static_cast<double>(additive) >= productLog - kNegligibleOrders)
-            c.entry.gLog = log10Of(c.values.g);
+            c.entry.gLog = log10Of(v.g);
         offer(k, l, std::move(c));
     }
 
@@ -813,7 +822,8 @@ private:
             const auto& list = m_extensions[l];
             const std::size_t at = list.firstAtMost(from, limit);
             if (at != ExtensionList::npos)
-                queue.push(Next{list.position[at], list.index[at], l, at});
+                queue.push(Next{list.position[at], list.index[at], static_cast<uint32_t>(l),
+                                static_cast<uint32_t>(at)});
         };
         for (std::size_t l = 1; l < m_extensions.size(); ++l) {
             double limit = 0;
@@ -835,19 +845,18 @@ private:
                 c.entry.bi = next.p + 1;
                 c.entry.log10Pi = e.log10Pi + len;
                 c.entry.gLog = logOfSum(lowerLog, static_cast<double>(additive));
-                if (c.entry.gLog > m_deadLog) {
-                    c.approximate = true;
-                } else {
-                    ExactValues& v = exactOf(next.p, e);
-                    if (!v.hasExtended) {
-                        v.extended = mulRound(factorial(e.l + 1), v.pi);
-                        v.hasExtended = true;
+                if (c.entry.gLog <= m_deadLog) {
+                    ExactValues& from = exactOf(next.p, e);
+                    if (!from.hasExtended) {
+                        from.extended = mulRound(factorial(e.l + 1), from.pi);
+                        from.hasExtended = true;
                     }
                     // 10^len * pi only shifts the digits of the entry's rounded products.
-                    c.values.g = addPow10Round(shifted(v.extended, len), additive);
-                    c.values.pi = shifted(v.pi, len);
+                    ExactValues& v = c.values.emplace();
+                    v.g = addPow10Round(shifted(from.extended, len), additive);
+                    v.pi = shifted(from.pi, len);
                     if (static_cast<double>(additive) >= lowerLog - kNegligibleOrders)
-                        c.entry.gLog = log10Of(c.values.g);
+                        c.entry.gLog = log10Of(v.g);
                 }
                 offer(k, e.l + 1, std::move(c));
             }
@@ -945,8 +954,8 @@ private:
     struct Next {
         int p;
         int idx;
-        std::size_t level;
-        std::size_t at;
+        uint32_t level;
+        uint32_t at;
         bool operator>(const Next& o) const { return p != o.p ? p > o.p : idx > o.idx; }
     };
     std::priority_queue<Next, std::vector<Next>, std::greater<>> m_queue;
