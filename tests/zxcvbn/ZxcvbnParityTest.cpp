@@ -151,13 +151,15 @@ TEST(ZxcvbnParity, MatchesReferenceOnCorpus) {
 }
 
 // Long structured inputs (150-300 characters: word chains, dates, digit runs, keyboard
-// walks, repeats, l33t chains), where the optimal-sequence search keeps the most
-// partial results and its tie-breaks are easiest to get wrong.
+// walks, repeats, l33t chains, and a few long runs of one unit each), where the
+// optimal-sequence search keeps the most partial results and its tie-breaks are
+// easiest to get wrong. The runs end in small estimates after long searches: nearly
+// every partial result there lies past the search's upper bound.
 TEST(ZxcvbnParity, MatchesReferenceOnLongStructuredInputs) {
     if (corpusOverride())
         GTEST_SKIP() << "corpus overridden";
     const auto corpus = loadCorpus(ZXCVBN_LONG_CORPUS);
-    ASSERT_GE(corpus.size(), 20u);
+    ASSERT_GE(corpus.size(), 80u);
     expectMatchesReference(corpus);
 }
 
