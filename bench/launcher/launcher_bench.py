@@ -14,7 +14,11 @@
 4. stress: runs of <build>/vellinor --help, a share of them interrupted by SIGINT (to
    the process group) or SIGTERM (to the launcher) at a random moment; afterwards no
    unpack directory may be left
-Medians of alternating rounds; the page cache is warm for both sides. Each figure is
+Medians of alternating rounds; the page cache is warm for both sides. How the page
+cache holds the executables matters: as the linker leaves them it uses 2 MiB folios,
+which the kernel maps with huge pages; a copied file (a download, `cp`) has 4 KiB
+pages, and copying the payload out of them costs more in TLB misses. --as-copied
+measures copies of the executables made with `cp`. Each figure is
 given as wall time and as CPU time (user + system of the processes involved): on a
 shared machine the wall time mostly reflects the CPU share a process gets.
 """
@@ -88,6 +92,8 @@ def main():
     parser.add_argument("--rounds", type=int, default=15)
     parser.add_argument("--stress", type=int, default=1000)
     parser.add_argument("--tmp", default=None, help="file system to unpack to (default /tmp)")
+    parser.add_argument("--as-copied", action="store_true",
+                        help="measure copies of the executables made with cp")
     args = parser.parse_args()
 
     build = os.path.abspath(args.build_dir)
@@ -100,6 +106,14 @@ def main():
             sys.exit(f"missing {path}: build the targets vellinor and launcher_unpack_bench")
 
     work = tempfile.mkdtemp(prefix="vellinor-launcher-bench-", dir=args.tmp)
+    if args.as_copied:
+        copies = os.path.join(work, "copies")
+        os.makedirs(copies)
+        for name in ("single", "unpack_bench"):
+            path = {"single": single, "unpack_bench": unpack_bench}[name]
+            subprocess.run(["cp", path, copies], check=True)
+        single = os.path.join(copies, os.path.basename(single))
+        unpack_bench = os.path.join(copies, os.path.basename(unpack_bench))
     env = dict(os.environ, TMPDIR=work, QT_QPA_PLATFORM="offscreen")
     entries = sum(len(files) for _, _, files in os.walk(stage))
     size = os.path.getsize(stream)
@@ -123,6 +137,8 @@ def main():
                                            env=env))
         shutil.rmtree(copy)
     assert not leftovers(work)
+    if args.as_copied:
+        print("executables: copies made with cp")
 
     m_launch = median(launcher_times)
     m_cp = median(cp_times)
