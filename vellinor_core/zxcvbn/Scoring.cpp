@@ -287,7 +287,6 @@ struct Entry {
     int exact = -1;  // index of its exact values, -1 while it has none
     double gLog = 0; // log10(g)
     double log10Pi = 0;
-    double log10Extended = 0; // log10((l+1)! * pi)
 };
 
 // A sequence on its way to being recorded; without values while approximate.
@@ -301,7 +300,6 @@ struct Position {
     std::vector<Entry> entries; // in the order their lengths were first recorded
     std::vector<int> byLength;  // length -> index in entries, -1 if none
     std::vector<int> bestUpTo;  // length L -> entry with the least g among lengths <= L
-    std::vector<double> bestUpToLog10;
 
     // The entry with the least g among the sequences of at most `l` matches, or -1.
     int best(int l) const {
@@ -309,10 +307,8 @@ struct Position {
             return -1;
         return bestUpTo[std::min<std::size_t>(static_cast<std::size_t>(l), bestUpTo.size() - 1)];
     }
-    double bestLog10(int l) const {
-        return bestUpToLog10[std::min<std::size_t>(static_cast<std::size_t>(l),
-                                                   bestUpTo.size() - 1)];
-    }
+    // log10 of that least g; only when there is one
+    double bestLog10(int l) const { return entries[static_cast<std::size_t>(best(l))].gLog; }
 };
 
 // Margin for decisions taken on logarithms: far above their rounding error (the logs
@@ -714,7 +710,6 @@ private:
             pos.entries.reserve(most);
             pos.byLength.reserve(most);
             pos.bestUpTo.reserve(most);
-            pos.bestUpToLog10.reserve(most);
         }
         if (pos.byLength.size() <= static_cast<std::size_t>(l))
             pos.byLength.resize(static_cast<std::size_t>(l) + 1, -1);
@@ -728,11 +723,9 @@ private:
         // its length's; it does not grow with L: stop at the first that stays
         if (pos.bestUpTo.empty()) {
             pos.bestUpTo.push_back(-1);
-            pos.bestUpToLog10.push_back(0);
         }
         while (pos.bestUpTo.size() <= static_cast<std::size_t>(l)) {
             pos.bestUpTo.push_back(pos.bestUpTo.back());
-            pos.bestUpToLog10.push_back(pos.bestUpToLog10.back());
         }
         for (std::size_t L = static_cast<std::size_t>(l); L < pos.bestUpTo.size(); ++L) {
             const int cur = pos.bestUpTo[L];
@@ -740,7 +733,6 @@ private:
                 !less(k, candidate, pos.entries[static_cast<std::size_t>(cur)]))
                 break;
             pos.bestUpTo[L] = slot;
-            pos.bestUpToLog10[L] = candidate.entry.gLog;
         }
         Entry& stored = pos.entries[static_cast<std::size_t>(slot)];
         int exact = stored.exact; // the values it replaces are not needed any more
@@ -837,9 +829,10 @@ private:
             Entry& e = m_optimal[static_cast<std::size_t>(next.p)]
                            .entries[static_cast<std::size_t>(next.idx)];
             const int len = k - next.p;
-            if (!beaten(k, e.l + 1, e.log10Extended + len)) {
+            const double extendedLog = log10Factorial(e.l + 1) + e.log10Pi;
+            if (!beaten(k, e.l + 1, extendedLog + len)) {
                 const int64_t additive = 4 * static_cast<int64_t>(e.l);
-                const double lowerLog = e.log10Extended + len;
+                const double lowerLog = extendedLog + len;
                 Candidate c;
                 c.entry.match = -1;
                 c.entry.bi = next.p + 1;
@@ -874,8 +867,8 @@ private:
     }
 
     // Makes the sequences ending at p (final by now) available to bruteforce
-    // extension: round28(pi), round28((l+1)! * round28(pi)), keyed by log10 of the
-    // latter minus p (a stretch to k multiplies it by 10^(k-p)).
+    // extension, keyed by log10((l+1)! * pi) - p (a stretch to k multiplies
+    // (l+1)! * pi by 10^(k-p)).
     void indexForExtension(int p) {
         auto& entries = m_optimal[static_cast<std::size_t>(p)].entries;
         for (std::size_t idx = 0; idx < entries.size(); ++idx) {
@@ -884,11 +877,11 @@ private:
                 continue; // never two bruteforce stretches in a row
             if (e.l >= m_maxLength)
                 continue; // a longer sequence cannot be recorded
-            e.log10Extended = log10Factorial(e.l + 1) + e.log10Pi;
+            const double extendedLog = log10Factorial(e.l + 1) + e.log10Pi; // (l+1)! * pi
             if (m_extensions.size() <= static_cast<std::size_t>(e.l))
                 m_extensions.resize(static_cast<std::size_t>(e.l) + 1);
             m_extensions[static_cast<std::size_t>(e.l)].append(p, static_cast<int>(idx),
-                                                               e.log10Extended - p);
+                                                               extendedLog - p);
         }
     }
 
