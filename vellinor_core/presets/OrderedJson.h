@@ -14,8 +14,7 @@
 // rejects a byte-order mark.
 namespace ordered_json {
 
-struct Value;
-using Member = std::pair<QString, Value>;
+struct Member;
 
 struct Value {
     enum class Type { Null, Bool, Integer, Real, String, Array, Object };
@@ -32,6 +31,13 @@ struct Value {
 
     // The member named `key`, or nullptr.
     const Value* find(const QString& key) const;
+};
+
+// One member of an object: its name and its value.
+struct Member {
+    Member(QString name, Value value) : first(std::move(name)), second(std::move(value)) {}
+    QString first;
+    Value second;
 };
 
 class ParseError : public std::runtime_error {
