@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace launcher {
@@ -19,6 +20,10 @@ const unsigned char* streamCursor = nullptr;
 char entryName[nameCapacity];
 char targetPath[pathCapacity];
 unsigned char stagingBuffer[stagingCapacity];
+
+// How content pieces get from the stream into the staging buffer (see copyPieceToStaging).
+enum class PieceCopy { Undecided, ByKernel, Here };
+PieceCopy pieceCopy = PieceCopy::Undecided;
 
 constexpr unsigned directoryCacheCapacity = 1024;
 char* directoryCache[directoryCacheCapacity];
@@ -45,6 +50,58 @@ uint64_t readSize() {
     return size;
 }
 
+// True when most of the mapping that holds `address` uses huge pages, as
+// /proc/self/smaps tells (FilePmdMapped against Size); false when it can't be told.
+bool mappedWithHugePages(const void* address) {
+    FILE* maps = fopen("/proc/self/smaps", "re");
+    if (maps == nullptr)
+        return false;
+    const unsigned long wanted = reinterpret_cast<uintptr_t>(address);
+    char line[512];
+    bool inside = false;
+    unsigned long sizeKb = 0;
+    unsigned long hugeKb = 0;
+    while (fgets(line, sizeof line, maps) != nullptr) {
+        unsigned long start = 0;
+        unsigned long end = 0;
+        if (sscanf(line, "%lx-%lx ", &start, &end) == 2) {
+            if (inside)
+                break; // the next mapping: the one wanted is done
+            inside = start <= wanted && wanted < end;
+        } else if (inside && strncmp(line, "Size:", 5) == 0) {
+            sizeKb = strtoul(line + 5, nullptr, 10);
+        } else if (inside && strncmp(line, "FilePmdMapped:", 14) == 0) {
+            hugeKb = strtoul(line + 14, nullptr, 10);
+        }
+    }
+    fclose(maps);
+    return sizeKb > 0 && hugeKb * 2 > sizeKb;
+}
+
+// Copies the next piece of content from the stream into the staging buffer. Where the
+// stream's pages are 4 KiB pages (the executable's file was downloaded or copied), a
+// copy in this process pays a TLB miss for every page, which is most of the unpacking
+// time under virtualization; the kernel (process_vm_readv on this process) reads them
+// through its own mapping of memory instead, with huge pages. Where the stream is
+// mapped with huge pages (the file as the linker wrote it), or the call is refused, the
+// copy is done here.
+void copyPieceToStaging(size_t piece) {
+    if (pieceCopy == PieceCopy::Undecided)
+        pieceCopy = mappedWithHugePages(streamCursor) ? PieceCopy::Here : PieceCopy::ByKernel;
+    if (pieceCopy == PieceCopy::ByKernel) {
+        struct iovec local;
+        local.iov_base = stagingBuffer;
+        local.iov_len = piece;
+        struct iovec remote;
+        remote.iov_base = const_cast<unsigned char*>(streamCursor);
+        remote.iov_len = piece;
+        if (process_vm_readv(getpid(), &local, 1, &remote, 1, 0) == static_cast<ssize_t>(piece))
+            return;
+        pieceCopy = PieceCopy::Here;
+    }
+    memcpy(stagingBuffer, streamCursor, piece);
+}
+
 [[noreturn]] void failToUnpack(int errorNumber) {
     printErrorWithReason("Error, couldn't unpack file to target path.", errorNumber);
     exit(2);
@@ -67,7 +124,7 @@ void writeRegularFile(unsigned char flags) {
     while (remaining > 0) {
         size_t piece = remaining < stagingCapacity ? static_cast<size_t>(remaining)
                                                    : static_cast<size_t>(stagingCapacity);
-        memcpy(stagingBuffer, streamCursor, piece);
+        copyPieceToStaging(piece);
         streamCursor += piece;
         remaining -= piece;
         if (fwrite(stagingBuffer, 1, piece, file) != piece)
