@@ -609,6 +609,8 @@ private:
     }
 
     double log10Factorial(int l) {
+        if (static_cast<std::size_t>(l) < m_log10Factorials.size())
+            return m_log10Factorials[static_cast<std::size_t>(l)];
         if (m_log10Factorials.empty())
             m_log10Factorials.push_back(0);
         while (static_cast<int>(m_log10Factorials.size()) <= l)
