@@ -114,11 +114,17 @@ void normalize(std::string& digits, int64_t& exp) {
 std::string toString128(u128 v) {
     if (v == 0)
         return "0";
+    // 128-bit divisions are slow: split off chunks of 19 digits, then work in 64 bits
+    constexpr uint64_t kChunk = 10000000000000000000ull; // 10^19
     char buf[48];
     int pos = 48;
     while (v) {
-        buf[--pos] = static_cast<char>('0' + static_cast<int>(v % 10));
-        v /= 10;
+        uint64_t chunk = static_cast<uint64_t>(v % kChunk);
+        v /= kChunk;
+        for (int d = 0; d < 19 && (chunk != 0 || v != 0); ++d) {
+            buf[--pos] = static_cast<char>('0' + static_cast<int>(chunk % 10));
+            chunk /= 10;
+        }
     }
     return std::string(buf + pos, static_cast<std::size_t>(48 - pos));
 }
