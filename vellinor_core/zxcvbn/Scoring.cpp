@@ -403,7 +403,9 @@ public:
                        m_matches[static_cast<std::size_t>(b)].i;
             });
 
-        const Bounds bounds = estimateBounds(byJ);
+        // Short passwords are searched at once; the bounds only pay for themselves on long
+        // ones (and below 64 characters the count cannot pass 10^312.3 anyway).
+        const Bounds bounds = m_n >= kBoundedLength ? estimateBounds(byJ) : Bounds{};
         if (bounds.beyondDouble) {
             // Past 10^312.3 the count, its logarithm and the crack time all overflow a
             // double (the score is 4 and there is no feedback), so the exact search
@@ -514,17 +516,13 @@ private:
             }
             k = i - 1;
         }
-        auto logAdd = [](double a, double b) {
-            const double hi = std::max(a, b), lo = std::min(a, b);
-            return hi + std::log10(1 + std::pow(10.0, lo - hi));
-        };
         double x = 0;
         int r = 0;
         for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
             ++r;
-            x = r == 1 ? logAdd(it->log10Guesses, 0)
-                       : logAdd(std::log10(static_cast<double>(r)) + x + it->log10Guesses,
-                                4.0 * (r - 1));
+            x = r == 1 ? logOfSum(it->log10Guesses, 0)
+                       : logOfSum(std::log10(static_cast<double>(r)) + x + it->log10Guesses,
+                                  4.0 * (r - 1));
         }
         return x + 1e-9 * (r + 1); // above any rounding of the exact arithmetic
     }
@@ -552,18 +550,19 @@ private:
         // the whole password as one stretch: 10^n + 1
         double upper = m_n >= 2 ? logOfSum(static_cast<double>(m_n), 0) + 1e-9 : HUGE_VAL;
         double lower = 0;
+        Cover cheapest; // the cover of least product, for the sequence reported when beyond
         for (double perMatch : {0.0, 0.5, 1.0, 1.5, 2.0, 2.5, 3.0}) {
-            const Cover c = cheapestCover(byJ, perMatch);
+            Cover c = cheapestCover(byJ, perMatch);
             lower = std::max(lower, c.cost - factorialSlack(perMatch));
             upper = std::min(upper, upperBoundOf(c));
             if (perMatch == 0.0)
-                b.sequence = coverSequence(c);
+                cheapest = std::move(c);
         }
         b.upper = upper;
-        if (lower > kBeyondDouble)
+        if (lower > kBeyondDouble) {
             b.beyondDouble = true;
-        else
-            b.sequence.clear();
+            b.sequence = coverSequence(cheapest);
+        }
         if (upper < 4.0 * (std::numeric_limits<int>::max() / 8))
             b.maxLength = static_cast<int>(std::floor(upper / 4.0)) + 1;
         return b;
@@ -941,6 +940,7 @@ private:
     // per sequence length: (log10 key, (position, entry index)) of extendable entries
     std::vector<ExtensionList> m_extensions;
     int m_maxLength = std::numeric_limits<int>::max();
+    static constexpr int kBoundedLength = 64;
     // log10 above which a sequence is surely past the upper bound
     double m_deadLog = HUGE_VAL;
     // Positions hold room for every length up to the cap when it is this small.
