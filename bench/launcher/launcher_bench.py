@@ -109,9 +109,7 @@ def main():
     if args.as_copied:
         copies = os.path.join(work, "copies")
         os.makedirs(copies)
-        for name in ("single", "unpack_bench"):
-            path = {"single": single, "unpack_bench": unpack_bench}[name]
-            subprocess.run(["cp", path, copies], check=True)
+        subprocess.run(["cp", single, unpack_bench, copies], check=True)
         single = os.path.join(copies, os.path.basename(single))
         unpack_bench = os.path.join(copies, os.path.basename(unpack_bench))
     env = dict(os.environ, TMPDIR=work, QT_QPA_PLATFORM="offscreen")
