@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <iterator>
 #include <numeric>
 #include <optional>
 #include <type_traits>
@@ -359,8 +358,7 @@ void spatialMatch(std::u32string_view password, Matches& out) {
     for (int g = 0; g < 4; ++g)
         spatialMatchGraph(password, g, found);
     sortByIJ(found);
-    out.insert(out.end(), std::make_move_iterator(found.begin()),
-               std::make_move_iterator(found.end()));
+    out.insert(out.end(), found.begin(), found.end());
 }
 
 // ---------------------------------------------------------------- repeat
@@ -737,8 +735,7 @@ void dateMatch(std::u32string_view p, Matches& out) {
             kept.push_back(std::move(m));
     }
     sortByIJ(kept);
-    out.insert(out.end(), std::make_move_iterator(kept.begin()),
-               std::make_move_iterator(kept.end()));
+    out.insert(out.end(), kept.begin(), kept.end());
 }
 
 } // namespace
